@@ -1,0 +1,49 @@
+# make run  : install missing Debian packages, build, start the window
+# make test : the same set-up, then every test (also in an ASan + UBSan build)
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+
+PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
+           qt6-base-dev libgl-dev fonts-dejavu-core \
+           xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
+           clang libclang-rt-14-dev dpkg-dev file
+
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+.PHONY: deps configure build run test test-asan bench package fuzz clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:" $$missing; \
+	    $(SUDO) apt-get update -qq && \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/bin/rotavix ]; then ./$(BUILD)/bin/rotavix; else \
+	    ./$(BUILD)/bin/rotavix-convert --help; \
+	    echo; echo '$$ rotavix-convert to-quaternion 30 45 60'; \
+	    ./$(BUILD)/bin/rotavix-convert to-quaternion 30 45 60; fi
+
+test: build test-asan
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTAVIX_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+bench: build
+	./$(BUILD)/bin/rotavix-bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

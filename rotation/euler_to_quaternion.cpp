@@ -1,0 +1,54 @@
+#include "rotation/euler_to_quaternion.h"
+
+#include "rotation/math_functions.h"
+#include "rotation/numeric_rules.h"
+
+namespace rotavix {
+
+void EulerToQuaternion(TRotationState& s, TAngleTexts& angleText, TQuatTexts& quatText,
+                       const std::array<std::string_view, 3>& angles, TTextSink onComponent) {
+    using ld = long double;
+
+    // Read in three passes: copy all, fold all, then convert and store each.
+    for (int i = 0; i < 3; ++i) CopyFieldText(angles[i], angleText[i]);
+    for (auto& text : angleText) FoldDecimalComma(text);
+    StoreFloat(s.DegA, ConvertFieldText(angleText[0]));
+    StoreFloat(s.DegB, ConvertFieldText(angleText[1]));
+    StoreFloat(s.DegC, ConvertFieldText(angleText[2]));
+
+    StoreFloat(s.RadA, ld{s.DegA} * DegToRad);
+    StoreFloat(s.RadB, ld{s.DegB} * DegToRad);
+    StoreFloat(s.RadC, ld{s.DegC} * DegToRad);
+
+    // sin and cos are pure, so each is evaluated once per angle.
+    const ld sa = sin(s.RadA), ca = cos(s.RadA);
+    const ld sb = sin(s.RadB), cb = cos(s.RadB);
+    const ld sc = sin(s.RadC), cc = cos(s.RadC);
+    StoreFloat(s.M11, cb * ca);
+    StoreFloat(s.M12, sc * (sb * ca) - cc * sa);
+    StoreFloat(s.M13, cc * (sb * ca) + sc * sa);
+    StoreFloat(s.M21, cb * sa);
+    StoreFloat(s.M22, cc * ca + sc * (sb * sa));
+    StoreFloat(s.M23, cc * (sb * sa) - sc * ca);
+    StoreFloat(s.M31, -sb);
+    StoreFloat(s.M32, cb * sc);
+    StoreFloat(s.M33, cb * cc);
+
+    s.SignW = 1.0f;
+    StoreSignOf(s.SignX, ld{s.M32} - s.M23);
+    StoreSignOf(s.SignY, ld{s.M13} - s.M31);
+    StoreSignOf(s.SignZ, ld{s.M21} - s.M12);
+
+    // Each radicand is rounded to double at the call and never clamped at zero.
+    StoreFloat(s.Q1, sqrt(static_cast<double>(ld{s.M11} + s.M22 + s.M33 + 1.0L)) * s.SignW * 0.5L);
+    StoreFloat(s.Q2, sqrt(static_cast<double>(ld{s.M11} - s.M22 - s.M33 + 1.0L)) * s.SignX * 0.5L);
+    StoreFloat(s.Q3, sqrt(static_cast<double>(ld{s.M22} - s.M11 - s.M33 + 1.0L)) * s.SignY * 0.5L);
+    StoreFloat(s.Q4, sqrt(static_cast<double>(ld{s.M33} - s.M11 - s.M22 + 1.0L)) * s.SignZ * 0.5L);
+
+    onComponent(WriteFieldNumber(s.Q1, quatText[0], QuatFormat));
+    onComponent(WriteFieldNumber(s.Q2, quatText[1], QuatFormat));
+    onComponent(WriteFieldNumber(s.Q3, quatText[2], QuatFormat));
+    onComponent(WriteFieldNumber(s.Q4, quatText[3], QuatFormat));
+}
+
+}  // namespace rotavix

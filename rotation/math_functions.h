@@ -1,0 +1,30 @@
+#pragma once
+// sin, cos, sqrt and atan2 as the conversions use them: double arguments (an
+// extended value is rounded to double at the call), extended results, and
+// fixed special cases. sin and cos are the processor's FSIN and FCOS; sqrt is
+// FSQRT; atan2 divides first and takes FPATAN of the quotient.
+
+namespace rotavix {
+
+// |x| < 2^53: the x87 sine or cosine. |x| >= 2^53, infinities and NaNs: a
+// positive quiet NaN, silently (total loss of significance).
+long double sin(double x);
+long double cos(double x);
+
+// +0 and -0 return themselves; x > 0 the correctly rounded extended root;
+// x < 0 reports "sqrt: DOMAIN error" and returns a positive quiet NaN.
+long double sqrt(double x);
+
+// For finite y, x (zero or normal), result in [-pi, pi]:
+//   (+-0, +-0)       "atan2: DOMAIN error", positive quiet NaN
+//   (+-0, x > 0)     y itself
+//   (+0, x < 0) +pi;  (-0, x < 0) -pi
+//   (y > 0, +-0) +pi/2;  (y < 0, +-0) -pi/2
+//   otherwise        r = atan(y/x) with y/x rounded to extended;
+//                    x < 0: r + pi for y > 0, r - pi for y < 0
+long double atan2(double y, double x);
+
+// The extended value nearest to pi, 3.14159265358979323851... (0xC90FDAA22168C235p-62).
+inline constexpr long double ExtendedPi = 0xc.90fdaa22168c235p-2L;
+
+}  // namespace rotavix

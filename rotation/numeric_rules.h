@@ -1,0 +1,54 @@
+#pragma once
+// The store and comparison rules. Arithmetic is done in long double, the x87
+// 80-bit format (64-bit significand, round to nearest even); a value drops to
+// float only when it is stored into the record, through StoreFloat.
+//
+// The x87 mode the conversions run under unmasks invalid operation, division
+// by zero and overflow. These are detected here by explicit checks, which give
+// the same outcomes as the hardware traps: an overflowing store leaves its
+// field unchanged, and a comparison with a NaN takes the "below" branch before
+// it faults.
+
+#include <cfloat>
+#include <cmath>
+
+#include "platform/exceptions.h"
+
+static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit format");
+
+namespace rotavix {
+
+// 2^128 * (1 - 2^-25): the smallest magnitude that rounds to infinity as a float.
+inline constexpr long double FloatOverflowBound = 0x1.ffffffp127L;
+
+// Store rule: round to float, nearest even. A finite value at or beyond the
+// bound is an overflow fault and leaves the field as it was; infinities, NaNs
+// (with their sign) and tiny values (subnormal or signed zero) store silently.
+inline void StoreFloat(float& field, long double value) {
+    if (std::isfinite(value) && std::fabs(value) >= FloatOverflowBound)
+        throw EOverflow();
+    field = static_cast<float>(value);
+}
+
+// The sign tests: +1 when difference >= 0 (a zero of either sign counts), else
+// -1. An unordered comparison counts as below, so a NaN sets -1, then faults.
+inline void StoreSignOf(float& sign, long double difference) {
+    if (std::isnan(difference)) {
+        sign = -1.0f;
+        throw EInvalidOp();
+    }
+    sign = difference >= 0.0L ? 1.0f : -1.0f;
+}
+
+// An ordered comparison of an extended value with a constant; a NaN faults.
+inline bool IsAbove(long double value, long double limit) {
+    if (std::isnan(value)) throw EInvalidOp();
+    return value > limit;
+}
+
+inline bool IsBelow(long double value, long double limit) {
+    if (std::isnan(value)) throw EInvalidOp();
+    return value < limit;
+}
+
+}  // namespace rotavix

@@ -1,0 +1,63 @@
+#include "rotation/quaternion_to_euler.h"
+
+#include "rotation/math_functions.h"
+#include "rotation/numeric_rules.h"
+
+namespace rotavix {
+namespace {
+
+using ld = long double;
+
+// n = w*w + x*x + y*y + z*z, left to right in extended precision; never stored.
+ld SquaredLength(const TRotationState& s) {
+    return ld{s.Q1} * s.Q1 + ld{s.Q2} * s.Q2 + ld{s.Q3} * s.Q3 + ld{s.Q4} * s.Q4;
+}
+
+}  // namespace
+
+TVerdict QuaternionToEuler(TRotationState& s, TQuatTexts& quatText, TAngleTexts& angleText,
+                           const std::array<std::string_view, 4>& components, TVerdictSink onVerdict,
+                           TTextSink onAngle) {
+    for (int i = 0; i < 4; ++i) CopyFieldText(components[i], quatText[i]);
+    for (auto& text : quatText) FoldDecimalComma(text);
+    StoreFloat(s.Q1, ConvertFieldText(quatText[0]));
+    StoreFloat(s.Q2, ConvertFieldText(quatText[1]));
+    StoreFloat(s.Q3, ConvertFieldText(quatText[2]));
+    StoreFloat(s.Q4, ConvertFieldText(quatText[3]));
+
+    // Both ends of the window are included; n is formed again for the second test.
+    const TVerdict verdict = IsAbove(SquaredLength(s), NormHigh) || IsBelow(SquaredLength(s), NormLow)
+                                 ? TVerdict::Rejected
+                                 : TVerdict::Accepted;
+    onVerdict(verdict);
+    if (verdict == TVerdict::Rejected) return verdict;
+
+    const ld w = s.Q1, x = s.Q2, y = s.Q3, z = s.Q4;
+    StoreFloat(s.M11, w * w + x * x - y * y - z * z);
+    StoreFloat(s.M12, (x * y - w * z) * 2.0L);
+    StoreFloat(s.M13, (w * y + x * z) * 2.0L);
+    StoreFloat(s.M21, (x * y + w * z) * 2.0L);
+    StoreFloat(s.M22, w * w - x * x + y * y - z * z);
+    StoreFloat(s.M23, (y * z - w * x) * 2.0L);
+    StoreFloat(s.M31, (x * z - w * y) * 2.0L);
+    StoreFloat(s.M32, (w * x + y * z) * 2.0L);
+    StoreFloat(s.M33, w * w - x * x - y * y + z * z);
+
+    // A and C from 2x2 cofactors (equal to M21, M11 and M32, M33 for an exact
+    // rotation); the root in B is |cos B|.
+    const ld m11 = s.M11, m12 = s.M12, m13 = s.M13, m21 = s.M21, m22 = s.M22, m23 = s.M23;
+    const ld m31 = s.M31, m32 = s.M32, m33 = s.M33;
+    StoreFloat(s.RadA, atan2(static_cast<double>(m32 * m13 - m33 * m12), static_cast<double>(m33 * m22 - m32 * m23)) *
+                           RadToDeg);
+    const ld cosB = sqrt(static_cast<double>((m11 * m11 + m21 * m21 + m32 * m32 + m33 * m33) * 0.5L));
+    StoreFloat(s.RadB, atan2(static_cast<double>(-m31), static_cast<double>(cosB)) * RadToDeg);
+    StoreFloat(s.RadC, atan2(static_cast<double>(m21 * m13 - m11 * m23), static_cast<double>(m11 * m22 - m21 * m12)) *
+                           RadToDeg);
+
+    onAngle(WriteFieldNumber(s.RadA, angleText[0], AngleFormat));
+    onAngle(WriteFieldNumber(s.RadB, angleText[1], AngleFormat));
+    onAngle(WriteFieldNumber(s.RadC, angleText[2], AngleFormat));
+    return verdict;
+}
+
+}  // namespace rotavix

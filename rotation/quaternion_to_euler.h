@@ -1,0 +1,31 @@
+#pragma once
+// Quaternion to Euler angles, text to text. Q1 is the scalar part. The
+// quaternion is accepted when its squared length n lies in [0.95, 1.05]; the
+// angles come from the matrix of the unnormalised components, so any accepted
+// length, and q or -q, give the same angles: A and C in [-180, 180], B in [-90, 90].
+
+#include <array>
+#include <string_view>
+
+#include "fieldtext/field_text.h"
+#include "rotation/function_ref.h"
+#include "rotation/rotation_state.h"
+
+namespace rotavix {
+
+enum class TVerdict { Accepted, Rejected };
+
+using TVerdictSink = TFunctionRef<void(TVerdict)>;
+using TTextSink = TFunctionRef<void(std::string_view)>;
+
+// Reads Q1..Q4 into quatText and the record, tests the length and hands the
+// verdict to onVerdict before anything else is computed. A rejected quaternion
+// ends there. An accepted one gets its matrix and angles; then A, B, C are
+// formatted into angleText and handed to onAngle in that order. A NaN
+// component faults (EInvalidOp) before the verdict; gimbal lock reports
+// "atan2: DOMAIN error" for A and for C after the verdict.
+TVerdict QuaternionToEuler(TRotationState& state, TQuatTexts& quatText, TAngleTexts& angleText,
+                           const std::array<std::string_view, 4>& components, TVerdictSink onVerdict,
+                           TTextSink onAngle);
+
+}  // namespace rotavix

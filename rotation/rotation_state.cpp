@@ -1,0 +1,7 @@
+#include "rotation/rotation_state.h"
+
+namespace rotavix {
+
+TRotationState RotationState{};
+
+}  // namespace rotavix
