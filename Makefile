@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
-           qt6-base-dev libgl-dev fonts-dejavu-core \
+           qt6-base-dev libgl-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
            clang libclang-rt-14-dev dpkg-dev file
 
