@@ -45,7 +45,8 @@ using TQuatTexts = std::array<TFieldText, 4>;   // EdtQ1 .. EdtQ4
 extern TAngleTexts AngleText;
 extern TQuatTexts QuatText;
 
-// printf's "%<Width>.<Decimals>f".
+// printf's "%<Width>.<Decimals>f", for Decimals from 0 to 12 (the writer's exact
+// arithmetic needs the float's significand times 10^Decimals to fit 64 bits).
 struct TFieldFormat {
     int Width;
     int Decimals;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "fieldtext/field_text.h"
 
@@ -19,35 +20,42 @@ constexpr std::uint64_t PowerOfTen(int decimals) {
     return p;
 }
 
-// Appends the decimal digits of v.
-void AppendDigits(TFieldText& out, u128 v) {
-    char digits[40];
-    int count = 0;
+// Writes the decimal digits of v backwards, ending just before end; returns the first.
+template <class Unsigned>
+char* DigitsBackwards(char* end, Unsigned v) {
     do {
-        digits[count++] = static_cast<char>('0' + static_cast<int>(v % 10));
+        *--end = static_cast<char>('0' + static_cast<int>(v % 10));
         v /= 10;
     } while (v != 0);
-    while (count > 0) out += digits[--count];
+    return end;
 }
 
-void PadLeft(TFieldText& buffer, int width) {
-    if (static_cast<int>(buffer.size()) < width) buffer.insert(0, static_cast<std::size_t>(width) - buffer.size(), ' ');
+// Hands over text right-aligned in width: leading blanks, never cut.
+std::string_view Finish(TFieldText& buffer, const char* first, const char* end, int width) {
+    const auto length = static_cast<std::size_t>(end - first);
+    const std::size_t blanks = static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) - length : 0;
+    buffer.assign(blanks, ' ');
+    buffer.append(first, length);
+    return buffer;
 }
 
 }  // namespace
 
 std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat format) {
-    buffer.clear();
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const bool negative = (bits >> 31) != 0;
     const std::uint32_t biased = (bits >> 23) & 0xff;
     const std::uint32_t fraction = bits & 0x7fffff;
 
+    // Room for 39 integer digits, the point, the decimals and a sign.
+    char text[64 + 20];
+    char* const end = text + sizeof text;
+
     if (biased == 0xff) {  // no arithmetic on non-finite values: only the bits decide
-        buffer = negative ? '-' : '+';
-        buffer += fraction == 0 ? "INF" : "NAN";
-        PadLeft(buffer, format.Width);
-        return buffer;
+        char* first = end - 4;
+        first[0] = negative ? '-' : '+';
+        std::memcpy(first + 1, fraction == 0 ? "INF" : "NAN", 3);
+        return Finish(buffer, first, end, format.Width);
     }
 
     // |value| = significand * 2^exponent exactly.
@@ -55,37 +63,33 @@ std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat 
     const int exponent = biased == 0 ? -149 : static_cast<int>(biased) - 150;
     const std::uint64_t scale = PowerOfTen(format.Decimals);
 
-    // integer and decimals: |value| rounded to Decimals places, split at the point.
-    u128 integer;
-    std::uint64_t decimals;
+    char* first = end;
     if (exponent >= 0) {
-        integer = static_cast<u128>(significand) << exponent;  // < 2^128
-        decimals = 0;
+        // An integer (below 2^128): the decimals are all zero.
+        for (int i = 0; i < format.Decimals; ++i) *--first = '0';
+        if (format.Decimals > 0) *--first = '.';
+        first = DigitsBackwards(first, static_cast<u128>(significand) << exponent);
     } else {
-        // scaled = significand * 10^D / 2^k, rounded half to even. significand * 10^D < 2^64.
+        // scaled = significand * 10^D / 2^k, rounded half to even; the numerator is below 2^64.
         const int k = -exponent;
         const std::uint64_t numerator = significand * scale;
-        std::uint64_t scaled;
-        if (k >= 64) {
-            scaled = 0;  // numerator < 2^41 < 2^(k-1): below one half
-        } else {
+        std::uint64_t scaled = 0;  // for k >= 64 the numerator (< 2^41) is below one half
+        if (k < 64) {
             scaled = numerator >> k;
             const std::uint64_t remainder = numerator & ((std::uint64_t{1} << k) - 1);
             const std::uint64_t half = std::uint64_t{1} << (k - 1);
             if (remainder > half || (remainder == half && (scaled & 1) != 0)) ++scaled;
         }
-        integer = scaled / scale;
-        decimals = scaled % scale;
+        std::uint64_t decimals = scaled % scale;
+        for (int i = 0; i < format.Decimals; ++i) {
+            *--first = static_cast<char>('0' + decimals % 10);
+            decimals /= 10;
+        }
+        if (format.Decimals > 0) *--first = '.';
+        first = DigitsBackwards(first, scaled / scale);
     }
-
-    if (negative) buffer += '-';
-    AppendDigits(buffer, integer);
-    if (format.Decimals > 0) {
-        buffer += '.';
-        for (std::uint64_t p = scale / 10; p != 0; p /= 10) buffer += static_cast<char>('0' + (decimals / p) % 10);
-    }
-    PadLeft(buffer, format.Width);
-    return buffer;
+    if (negative) *--first = '-';
+    return Finish(buffer, first, end, format.Width);
 }
 
 }  // namespace rotavix
