@@ -8,6 +8,7 @@ namespace rotavix {
 void EulerToQuaternion(TRotationState& s, TAngleTexts& angleText, TQuatTexts& quatText,
                        const std::array<std::string_view, 3>& angles, TTextSink onComponent) {
     using ld = long double;
+    SetConversionMode();
 
     // Read in three passes: copy all, fold all, then convert and store each.
     for (int i = 0; i < 3; ++i) CopyFieldText(angles[i], angleText[i]);

@@ -18,6 +18,18 @@ static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit format");
 
 namespace rotavix {
 
+// The x87 control word the conversions run under: round to nearest even, 64-bit
+// significand. It is 0x1332 with the three fault exceptions masked, because
+// the faults are raised by the checks below rather than by hardware traps.
+inline constexpr unsigned short ConversionControlWord = 0x1332 | 0x000d;  // = 0x133f
+
+// Sets that mode; called at the start of every conversion, so a library that
+// changed the precision or rounding of the x87 unit cannot alter a result.
+inline void SetConversionMode() {
+    const unsigned short word = ConversionControlWord;
+    asm volatile("fldcw %0" : : "m"(word));
+}
+
 // 2^128 * (1 - 2^-25): the smallest magnitude that rounds to infinity as a float.
 inline constexpr long double FloatOverflowBound = 0x1.ffffffp127L;
 

@@ -18,6 +18,7 @@ ld SquaredLength(const TRotationState& s) {
 TVerdict QuaternionToEuler(TRotationState& s, TQuatTexts& quatText, TAngleTexts& angleText,
                            const std::array<std::string_view, 4>& components, TVerdictSink onVerdict,
                            TTextSink onAngle) {
+    SetConversionMode();
     for (int i = 0; i < 4; ++i) CopyFieldText(components[i], quatText[i]);
     for (auto& text : quatText) FoldDecimalComma(text);
     StoreFloat(s.Q1, ConvertFieldText(quatText[0]));
