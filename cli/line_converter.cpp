@@ -17,34 +17,65 @@ void AppendReport(void* context, std::string_view text) {
     out += text;
 }
 
+// A buffer that held a huge field keeps its capacity; past this it is released.
+constexpr std::size_t TrimCapacity = 4096;
+
+void Trim(std::string& text) {
+    if (text.capacity() > TrimCapacity) std::string().swap(text);
+}
+
 }  // namespace
 
 void TLineConverter::ConvertFields(std::span<const std::string_view> texts, std::string& out) {
     const std::size_t lineStart = out.size();
-    std::string reports;
-    TScopedMathErrorHook hook({&AppendReport, &reports});
-    bool first = true;
+    Reports.clear();
+    TScopedMathErrorHook hook({&AppendReport, &Reports});
+    std::size_t index = 0;
+    std::string_view scalar;  // with ScalarLast, Q1 is held back to the end of the line
+    const bool holdScalar = Options.ScalarLast && Direction == TDirection::ToQuaternion;
     auto append = [&](std::string_view text) {
-        if (!first) out += '\t';
-        first = false;
-        out += text;
+        if (holdScalar && index == 0) {
+            scalar = text;
+        } else {
+            if (index != (holdScalar ? 1 : 0)) out += '\t';
+            out += text;
+        }
+        ++index;
     };
     try {
+        bool converted = true;
         if (Direction == TDirection::ToQuaternion) {
             std::array<std::string_view, 3> angles{};
             for (std::size_t i = 0; i < texts.size() && i < angles.size(); ++i) angles[i] = texts[i];
             EulerToQuaternion(State, AngleText, QuatText, angles, append);
+            if (holdScalar) (out += '\t') += scalar;  // a view of QuatText[0], still intact
         } else {
+            // Input order Q1 Q2 Q3 Q4, or x y z w with ScalarLast.
+            const std::array<std::size_t, 4> order =
+                Options.ScalarLast ? std::array<std::size_t, 4>{3, 0, 1, 2} : std::array<std::size_t, 4>{0, 1, 2, 3};
             std::array<std::string_view, 4> components{};
-            for (std::size_t i = 0; i < texts.size() && i < components.size(); ++i) components[i] = texts[i];
+            for (std::size_t i = 0; i < components.size(); ++i)
+                if (order[i] < texts.size()) components[i] = texts[order[i]];
             TVerdict verdict = QuaternionToEuler(State, QuatText, AngleText, components, [](TVerdict) {}, append);
-            if (verdict == TVerdict::Rejected) out += "rejected";
+            if (verdict == TVerdict::Rejected) {
+                out += "rejected";
+                converted = false;
+            }
         }
-        out += reports;
+        if (converted && Options.Matrix) AppendMatrix(out);
+        out += Reports;
     } catch (const Exception& e) {
         out.resize(lineStart);
         out += "error: ";
         out += e.Message;
+    }
+}
+
+void TLineConverter::AppendMatrix(std::string& out) {
+    for (float entry : {State.M11, State.M12, State.M13, State.M21, State.M22, State.M23, State.M31, State.M32,
+                        State.M33}) {
+        out += '\t';
+        out += WriteFieldNumber(entry, MatrixText, QuatFormat);
     }
 }
 
@@ -70,6 +101,20 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out) {
         return;
     }
     ConvertFields(std::span<const std::string_view>(fields.data(), count), out);
+}
+
+void TLineConverter::AppendColumnNames(std::string& out) const {
+    if (Direction == TDirection::ToEuler)
+        out += "A\tB\tC";
+    else
+        out += Options.ScalarLast ? "Q2\tQ3\tQ4\tQ1" : "Q1\tQ2\tQ3\tQ4";
+    if (Options.Matrix) out += "\tM11\tM12\tM13\tM21\tM22\tM23\tM31\tM32\tM33";
+}
+
+void TLineConverter::TrimBuffers() {
+    for (auto& text : AngleText) Trim(text);
+    for (auto& text : QuatText) Trim(text);
+    Trim(Reports);
 }
 
 }  // namespace rotavix::cli

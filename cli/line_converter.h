@@ -6,6 +6,13 @@
 //   to-euler:       A B C [report ...]  or  "rejected"
 //   a fault:        "error: <message>"           e.g. "error: Invalid floating point operation"
 // Each result text is exactly what the window's field would show.
+//
+// Opt-in variations, none of which touches the default line:
+//   ScalarLast  quaternions are read and written as x, y, z, w (Q2 Q3 Q4 Q1)
+//   Matrix      the nine entries M11 M12 M13 M21 M22 M23 M31 M32 M33 follow the
+//               results, before the reports, so that every fixed column keeps its
+//               place and only the variable reports trail; "rejected" and
+//               "error: ..." lines stay as they are.
 
 #include <span>
 #include <string>
@@ -21,11 +28,17 @@ enum class TDirection { ToQuaternion, ToEuler };
 // Number of input texts a conversion takes: 3 angles or 4 components.
 constexpr std::size_t FieldCount(TDirection direction) { return direction == TDirection::ToQuaternion ? 3 : 4; }
 
+struct TConvertOptions {
+    bool ScalarLast = false;
+    bool Matrix = false;
+};
+
 // The working state of one converter: its own record and text buffers, so that
 // converters never share anything.
 class TLineConverter {
 public:
-    explicit TLineConverter(TDirection direction) : Direction(direction) {}
+    explicit TLineConverter(TDirection direction, TConvertOptions options = {})
+        : Direction(direction), Options(options) {}
 
     // Appends one output line, without the line end, for the given texts;
     // missing texts are empty. At most FieldCount texts.
@@ -35,11 +48,23 @@ public:
     // line with too many fields gets an error line instead.
     void ConvertLine(std::string_view line, std::string& out);
 
+    // Appends the names of the columns this converter writes, TAB-separated,
+    // without the line end: "Q1\tQ2\tQ3\tQ4" or "A\tB\tC", then "\tM11" ... "\tM33".
+    void AppendColumnNames(std::string& out) const;
+
+    // Gives back the memory of text buffers that a huge field made large.
+    void TrimBuffers();
+
 private:
+    void AppendMatrix(std::string& out);
+
     TDirection Direction;
+    TConvertOptions Options;
     TRotationState State{};
     TAngleTexts AngleText;
     TQuatTexts QuatText;
+    TFieldText MatrixText;
+    std::string Reports;
 };
 
 }  // namespace rotavix::cli

@@ -1,0 +1,34 @@
+#pragma once
+// Cuts a byte stream into chunks of whole lines.
+
+#include <string>
+
+#include "cli/chunk.h"
+#include "rotation/function_ref.h"
+
+namespace rotavix::cli {
+
+class TChunkReader {
+public:
+    TChunkReader(int fd, TChunkLimits limits) : Fd(fd), Limits(limits) {}
+
+    // Fills chunk.Input (and chunk.OversizedLine) with the next lines: the whole
+    // lines already read, within the limits, or else those of one more read. onGrow runs once
+    // before the chunk grows beyond Limits.Bytes for a single long line, and may
+    // wait there. Returns false at the end of the input. Throws
+    // std::system_error on a read error.
+    bool Next(TChunk& chunk, TFunctionRef<void()> onGrow);
+
+private:
+    // Reads once and appends to text; false at the end of the input.
+    bool ReadMore(std::string& text, std::size_t amount);
+    // Discards input up to and including the next line end.
+    void SkipRestOfLine();
+
+    int Fd;
+    TChunkLimits Limits;
+    std::string Carry;  // bytes read after the last chunk's cut
+    bool Ended = false;
+};
+
+}  // namespace rotavix::cli

@@ -1,0 +1,35 @@
+#pragma once
+// The command line of rotavix-convert:
+//   rotavix-convert to-quaternion|to-euler [options] [values]
+//   rotavix-convert --help | --version
+// Values may start with '-' ("-90", "-INF"); only "--" followed by a letter is
+// an option, and "--" ends the options.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/line_converter.h"
+
+namespace rotavix::cli {
+
+inline constexpr unsigned MaxJobs = 1024;
+
+struct TCommandLine {
+    enum class TAction { Convert, Help, Version, UsageError };
+    TAction Action = TAction::UsageError;
+    std::string Error;  // for UsageError
+
+    TDirection Direction = TDirection::ToQuaternion;
+    TConvertOptions Convert;
+    bool Header = false;
+    unsigned Jobs = 0;  // 0: not given
+    // Values to convert once; without them (and without "--") standard input is converted.
+    std::vector<std::string_view> Values;
+    bool ConvertArguments = false;
+};
+
+TCommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+}  // namespace rotavix::cli

@@ -1,0 +1,32 @@
+#pragma once
+// Streams lines from one file descriptor to another, converting them on any
+// number of threads. The output is the same, byte for byte, for every number
+// of jobs: chunks of whole lines are converted apart, each by a worker with its
+// own TLineConverter, and written in input order. Memory stays bounded: a
+// fixed pool of chunks circulates between the reader, the workers and the
+// writer, and at most one chunk at a time holds a line longer than a chunk.
+
+#include <string>
+
+#include "cli/chunk.h"
+#include "cli/line_converter.h"
+
+namespace rotavix::cli {
+
+struct TStreamOptions {
+    TDirection Direction = TDirection::ToQuaternion;
+    TConvertOptions Convert;
+    bool Header = false;    // the first line is a header
+    unsigned Jobs = 1;      // 1: all on the calling thread
+    TChunkLimits Limits;
+};
+
+// Converts all of inFd to outFd. Returns an empty text on success, else what
+// failed, e.g. "cannot write output: Broken pipe"; the run stops at the first
+// failure.
+std::string ConvertStream(int inFd, int outFd, const TStreamOptions& options);
+
+// The number of processors this process may run on; at least 1.
+unsigned AvailableCores();
+
+}  // namespace rotavix::cli
