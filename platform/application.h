@@ -3,24 +3,52 @@
 // exceptions. One instance, Application, created before WinMain runs and
 // destroyed after it returns; it owns the forms made by CreateForm.
 
+#include <memory>
 #include <string>
 
 #include "platform/component.h"
 #include "platform/exceptions.h"
 
+class QApplication;
+
 namespace rotavix {
 
 class TForm;
 
-class TApplication : public TComponent {
+// The text of the exception box for a message: a "." is appended when the
+// last character's code is above that of "." (letters, digits, "/"); a text
+// ending in "." or a lower code (" ", "!", ")") and the empty text stay as
+// they are. Bytes compare unsigned.
+std::string ExceptionBoxText(const std::string& message);
+
+// Holds the Qt application. A base listed before TComponent, so that Qt
+// outlives the forms that the application object owns and destroys.
+class TApplicationHost {
+protected:
+    TApplicationHost();
+    ~TApplicationHost();
+
+    // Null when a QApplication existed already (a test's); then that one is used.
+    std::unique_ptr<QApplication> OwnQt;
+};
+
+class TApplication : private TApplicationHost, public TComponent {
 public:
+    // Creates the Qt application with a fixed argument list of its own (the
+    // user's command line never reaches Qt), unless one exists. The first
+    // TApplication becomes Application until it is destroyed.
     TApplication();
     ~TApplication() override;
 
     void Initialize();
-    // The title: caption of every exception box and the name the desktop shows.
+    // The title: caption of every exception box and the name the desktop shows
+    // (application name and desktop file name). Provisional: the executable's name.
     std::string Title() const;
     void SetTitle(const std::string& title);
+
+    // The application icon, shown on every window: an image file, or a folder
+    // of the same image in several sizes (usually a Qt resource path).
+    void SetIcon(const std::string& path);
 
     // Creates the form owned by the application and stores it in reference;
     // the first form created becomes MainForm. On a failing constructor the
@@ -29,14 +57,18 @@ public:
     void CreateForm(TFormClass*& reference) {
         reference = nullptr;
         reference = new TFormClass(this);  // on throw the reference stays null
-        if (MainForm == nullptr) MainForm = reference;
+        if (MainForm == nullptr) {
+            MainForm = reference;
+            ShowMainForm = [](TForm* form) { static_cast<TFormClass*>(form)->Show(); };
+        }
     }
 
     void Run();        // shows MainForm and runs the loop until Terminate
     void Terminate();  // ends the loop after what is already queued
 
     // Called inside a catch block where an event is dispatched: shows the
-    // exception being handled (an Exception through ShowException).
+    // exception being handled (an Exception through ShowException, another
+    // std::exception with its what() text, anything else with an empty text).
     void HandleException(TObject* sender);
     void ShowException(const Exception& e);
 
@@ -44,6 +76,7 @@ public:
 
 private:
     std::string TitleText;
+    void (*ShowMainForm)(TForm*) = nullptr;
 };
 
 extern TApplication* Application;

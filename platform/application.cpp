@@ -1,0 +1,132 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+namespace rotavix {
+
+TApplication* Application = nullptr;
+
+std::string ExceptionBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
+        return message + ".";
+    }
+    return message;
+}
+
+namespace {
+
+// Every exception that escapes the processing of an event ends there and is
+// shown by the application object; the loop goes on with the next event.
+class TQtApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            if (Application != nullptr) Application->HandleException(nullptr);
+            return true;
+        }
+    }
+};
+
+// Qt is given this fixed list, never the process's arguments, so options such
+// as -platform or -style on the command line change nothing. Qt keeps
+// references to both, hence static storage.
+int QtArgc = 1;
+char QtProgramName[] = "rotavix";
+char* QtArgv[] = {QtProgramName, nullptr};
+
+}  // namespace
+
+TApplicationHost::TApplicationHost() {
+    if (QCoreApplication::instance() == nullptr) OwnQt = std::make_unique<TQtApplication>(QtArgc, QtArgv);
+}
+
+TApplicationHost::~TApplicationHost() = default;
+
+TApplication::TApplication()
+    : TComponent(nullptr), TitleText(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString()) {
+    if (Application == nullptr) Application = this;
+}
+
+TApplication::~TApplication() {
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+std::string TApplication::Title() const { return TitleText; }
+
+void TApplication::SetTitle(const std::string& title) {
+    TitleText = title;
+    // The X11 class and the Wayland app id; not the display name, which Qt
+    // would append to every window caption.
+    QCoreApplication::setApplicationName(QString::fromStdString(title));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(title));
+}
+
+void TApplication::SetIcon(const std::string& path) {
+    // A folder holds the same image in several sizes, one file each.
+    const QString name = QString::fromStdString(path);
+    QIcon icon;
+    if (QFileInfo(name).isDir()) {
+        for (const QFileInfo& file : QDir(name).entryInfoList(QDir::Files, QDir::Name)) icon.addFile(file.filePath());
+    } else {
+        icon.addFile(name);
+    }
+    QApplication::setWindowIcon(icon);
+}
+
+void TApplication::Run() {
+    if (MainForm != nullptr && ShowMainForm != nullptr) ShowMainForm(MainForm);
+    QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    // Queued behind the events already posted, which are still processed; a
+    // Terminate before Run ends the loop as soon as it starts.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TApplication::HandleException(TObject* /*sender*/) {
+    std::exception_ptr current = std::current_exception();
+    if (!current) return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (const std::exception& e) {
+        ShowException(Exception(e.what()));
+    } catch (...) {
+        ShowException(Exception(""));
+    }
+}
+
+void TApplication::ShowException(const Exception& e) {
+    // Application-modal: every window is disabled while the box is open; the
+    // active window and the focus are put back when it closes.
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(TitleText),
+                    QString::fromUtf8(ExceptionBoxText(e.Message)), QMessageBox::Ok, active.data());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active != nullptr) {
+        active->activateWindow();
+        if (focus != nullptr && focus->window() == active) focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+}  // namespace rotavix
