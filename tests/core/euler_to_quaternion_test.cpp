@@ -1,0 +1,186 @@
+// Euler angles to quaternion: results, reports and their order, and what the
+// record holds when a fault leaves the conversion.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/exceptions.h"
+#include "rotation/euler_to_quaternion.h"
+#include "test_support.h"
+
+namespace rotavix {
+namespace {
+
+using test::Bits;
+using test::TEventLog;
+using test::WrittenFields;
+using TEvents = std::vector<std::string>;
+
+struct TConversion {
+    TRotationState State = test::SentinelState();
+    TAngleTexts AngleText;
+    TQuatTexts QuatText;
+    TEventLog Log;
+
+    void Run(std::string_view a, std::string_view b, std::string_view c) {
+        EulerToQuaternion(State, AngleText, QuatText, {a, b, c}, [this](std::string_view text) { Log.Add(text); });
+    }
+};
+
+struct TRow {
+    const char *a, *b, *c;
+    TEvents events;  // reports and component texts, in the order they occur
+};
+
+void ExpectConversions(std::initializer_list<TRow> rows) {
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.a << ", " << row.b << ", " << row.c);
+        TConversion conversion;
+        conversion.Run(row.a, row.b, row.c);
+        EXPECT_EQ(conversion.Log.Events, row.events);
+    }
+}
+
+TEST(EulerToQuaternion, Examples) {
+    ExpectConversions({
+        {"0",   "0",  "0",   {" 1.00000", " 0.00000", " 0.00000", " 0.00000"}},
+        {"",    "",   "",    {" 1.00000", " 0.00000", " 0.00000", " 0.00000"}},
+        {"90",  "0",  "0",   {" 0.70711", " 0.00000", " 0.00000", " 0.70711"}},
+        {"-90", "0",  "0",   {" 0.70711", " 0.00000", " 0.00000", "-0.70711"}},
+        {"0",   "90", "0",   {" 0.70711", " 0.00000", " 0.70711", " 0.00000"}},
+        {"0",   "-90", "0",  {" 0.70711", " 0.00000", "-0.70711", " 0.00000"}},
+        {"0",   "0",  "90",  {" 0.70711", " 0.70711", " 0.00000", " 0.00000"}},
+        {"30",  "45", "60",  {" 0.82236", " 0.36042", " 0.43968", " 0.02226"}},
+        {"10",  "20", "30",  {" 0.95155", " 0.23930", " 0.18931", " 0.03813"}},
+        {"-90", "45", "-30", {" 0.70106", " 0.09230", " 0.43046", "-0.56099"}},
+        {"90",  "90", "90",  {" 0.70711", " 0.00000", " 0.70711", " 0.00000"}},
+    });
+}
+
+// DegToRad is just below pi/180, so 180 degrees is just below pi: the signs of
+// the half turns depend on it.
+TEST(EulerToQuaternion, HalfTurnSigns) {
+    ExpectConversions({
+        {"180",  "0",   "0",   {" 0.00000", " 0.00000", " 0.00000", " 1.00000"}},
+        {"-180", "0",   "0",   {" 0.00000", " 0.00000", " 0.00000", "-1.00000"}},
+        {"0",    "180", "0",   {" 0.00000", " 0.00000", " 1.00000", " 0.00000"}},
+        {"0",    "0",   "180", {" 0.00000", " 1.00000", " 0.00000", " 0.00000"}},
+    });
+    TConversion conversion;
+    conversion.Run("180", "0", "0");
+    EXPECT_EQ(Bits(conversion.State.RadA), Bits(0x1.921fb4p1f));  // 3.1415925, not 3.1415927
+}
+
+TEST(EulerToQuaternion, DecimalComma) {
+    TConversion conversion;
+    const std::string field = "1,5";
+    conversion.Run(field, "0", "0,0");
+    EXPECT_EQ(conversion.Log.Events, (TEvents{" 0.99991", " 0.00000", " 0.00000", " 0.01309"}));
+    EXPECT_EQ(field, "1,5");
+    EXPECT_EQ(Bits(conversion.State.DegA), Bits(1.5f));
+}
+
+// A truly zero component can get a radicand just below zero from float
+// rounding: it is reported before any text and the component is a NaN.
+TEST(EulerToQuaternion, NegativeRadicandReportsThenNaN) {
+    ExpectConversions({
+        {"-150", "-30",  "90",  {"sqrt: DOMAIN error", " 0.35355", "    +NAN", "-0.70711", "-0.61237"}},
+        {"-180", "-180", "-90", {"sqrt: DOMAIN error", " 0.70711", " 0.70711", "    +NAN", " 0.00000"}},
+    });
+}
+
+// |RadA| reaches 2^53 from this float on: sin and cos give NaNs and the first
+// sign test faults.
+TEST(EulerToQuaternion, HugeAngleBoundary) {
+    const char* converting[] = {"5.1e17", "516074474194337792", "-5.1e17"};
+    const char* faulting[] = {"5.2e17", "516074508554076160", "-5.2e17", "+INF", "-INF", "+NAN", "-3e38"};
+    for (int field = 0; field < 3; ++field) {
+        for (const char* text : converting) {
+            SCOPED_TRACE(testing::Message() << "field " << field << ": " << text);
+            TConversion conversion;
+            std::array<std::string_view, 3> angles{"0", "0", "0"};
+            angles[field] = text;
+            conversion.Run(angles[0], angles[1], angles[2]);
+            EXPECT_EQ(conversion.Log.Events.size(), 4u);
+        }
+        for (const char* text : faulting) {
+            SCOPED_TRACE(testing::Message() << "field " << field << ": " << text);
+            TConversion conversion;
+            std::array<std::string_view, 3> angles{"0", "0", "0"};
+            angles[field] = text;
+            EXPECT_THROW(conversion.Run(angles[0], angles[1], angles[2]), EInvalidOp);
+            EXPECT_TRUE(conversion.Log.Events.empty());
+        }
+    }
+}
+
+TEST(EulerToQuaternion, InvalidOpRecordState) {
+    TConversion conversion;
+    EXPECT_THROW(conversion.Run("10", "+NAN", "20"), EInvalidOp);
+    const TRotationState& s = conversion.State;
+    EXPECT_EQ(WrittenFields(s), "DegA DegB DegC RadA RadB RadC SignW SignX M11 M12 M13 M21 M22 M23 M31 M32 M33");
+    EXPECT_EQ(Bits(s.SignW), Bits(1.0f));
+    EXPECT_EQ(Bits(s.SignX), Bits(-1.0f));
+    EXPECT_TRUE(std::isnan(s.DegB) && std::isnan(s.M31));
+    EXPECT_TRUE(conversion.Log.Events.empty());
+}
+
+TEST(EulerToQuaternion, OverflowStopsTheGroupRead) {
+    struct Row {
+        const char *a, *b, *c;
+        const char* written;
+    };
+    const Row rows[] = {
+        {"1e39",   "2",      "3",      ""},
+        {"2e4932", "2",      "3",      ""},
+        {"1",      "-1e39",  "3",      "DegA"},
+        {"1",      "2e4932", "1e39",   "DegA"},
+        {"1",      "2",      "3.5e38", "DegA DegB"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.a << ", " << row.b << ", " << row.c);
+        TConversion conversion;
+        EXPECT_THROW(conversion.Run(row.a, row.b, row.c), EOverflow);
+        EXPECT_EQ(WrittenFields(conversion.State), row.written);
+        EXPECT_TRUE(conversion.Log.Events.empty());
+    }
+}
+
+// All three texts are copied, then all folded, before the first is converted.
+TEST(EulerToQuaternion, ReadsInThreePasses) {
+    TConversion conversion;
+    EXPECT_THROW(conversion.Run("1,5", "1e39", "2,5,0"), EOverflow);
+    EXPECT_EQ(conversion.AngleText, (TAngleTexts{"1.5", "1e39", "2.5,0"}));
+    EXPECT_EQ(Bits(conversion.State.DegA), Bits(1.5f));
+}
+
+TEST(EulerToQuaternion, WritesEveryFieldInOrder) {
+    TConversion conversion;
+    conversion.Run("30", "45", "60");
+    const TRotationState& s = conversion.State;
+    EXPECT_EQ(WrittenFields(s), "DegA DegB DegC RadA RadB RadC SignW SignX SignY SignZ M11 M12 M13 M21 M22 M23 M31 "
+                                "M32 M33 Q1 Q2 Q3 Q4");
+    EXPECT_EQ(Bits(s.RadA), Bits(0.52359876f));
+    EXPECT_EQ(conversion.QuatText, (TQuatTexts{" 0.82236", " 0.36042", " 0.43968", " 0.02226"}));
+}
+
+// All four components are computed before the first text; each text is
+// formatted into its buffer just before it is handed over.
+TEST(EulerToQuaternion, HandsOverEachTextBeforeFormattingTheNext) {
+    TRotationState state = test::SentinelState();
+    TAngleTexts angleText;
+    TQuatTexts quatText{"q1", "q2", "q3", "q4"};
+    TEvents seen;
+    EulerToQuaternion(state, angleText, quatText, {"90", "0", "0"}, [&](std::string_view text) {
+        EXPECT_NE(Bits(state.Q4), Bits(test::SentinelOf(22))) << "Q4 not computed before the first text";
+        seen.push_back(std::string(text) + "|" + quatText[0] + "|" + quatText[1] + "|" + quatText[2] + "|" +
+                       quatText[3]);
+    });
+    EXPECT_EQ(seen, (TEvents{" 0.70711| 0.70711|q2|q3|q4", " 0.00000| 0.70711| 0.00000|q3|q4",
+                             " 0.00000| 0.70711| 0.00000| 0.00000|q4",
+                             " 0.70711| 0.70711| 0.00000| 0.00000| 0.70711"}));
+}
+
+}  // namespace
+}  // namespace rotavix

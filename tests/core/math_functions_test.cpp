@@ -1,0 +1,161 @@
+// sin, cos, sqrt and atan2 at their special arguments, and the domain-error
+// report they raise.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+
+#include "rotation/math_functions.h"
+#include "test_support.h"
+
+namespace rotavix {
+namespace {
+
+using test::Bits;
+using test::TEventLog;
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+const test::TExtendedBits PositiveQuietNaN = Bits(std::numeric_limits<long double>::quiet_NaN());
+
+TEST(SinCos, TotalLossOfSignificanceIsAQuietPositiveNaN) {
+    struct Row {
+        const char* name;
+        long double (*function)(double);
+        double x;
+    };
+    const Row rows[] = {
+        {"sin(2^53)",   rotavix::sin, 0x1p53},  {"cos(-2^53)", rotavix::cos, -0x1p53},
+        {"sin(-2^60)",  rotavix::sin, -0x1p60}, {"sin(+inf)",  rotavix::sin, Inf},
+        {"cos(-inf)",   rotavix::cos, -Inf},    {"cos(NaN)",   rotavix::cos, NaN},
+        {"sin(-NaN)",   rotavix::sin, -NaN},
+    };
+    TEventLog log;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        errno = 0;
+        EXPECT_EQ(Bits(row.function(row.x)), PositiveQuietNaN);
+        EXPECT_EQ(errno, 0);
+    }
+    EXPECT_EQ(log.ReportCount(), 0);
+}
+
+TEST(SinCos, BelowTwoToThe53IsANumber) {
+    const double largestBelow = 0x1.fffffffffffffp52;
+    EXPECT_FALSE(std::isnan(rotavix::sin(largestBelow)));
+    EXPECT_FALSE(std::isnan(rotavix::cos(-largestBelow)));
+    EXPECT_EQ(Bits(rotavix::sin(0.0)), Bits(0.0L));
+    EXPECT_EQ(Bits(rotavix::sin(-0.0)), Bits(-0.0L));
+    EXPECT_EQ(Bits(rotavix::cos(-0.0)), Bits(1.0L));
+}
+
+TEST(Sqrt, ZerosReturnThemselvesSilently) {
+    TEventLog log;
+    EXPECT_EQ(Bits(rotavix::sqrt(0.0)), Bits(0.0L));
+    EXPECT_EQ(Bits(rotavix::sqrt(-0.0)), Bits(-0.0L));
+    EXPECT_EQ(log.ReportCount(), 0);
+}
+
+TEST(Sqrt, CorrectlyRoundedToExtended) {
+    EXPECT_EQ(Bits(rotavix::sqrt(4.0)), Bits(2.0L));
+    EXPECT_EQ(Bits(rotavix::sqrt(0x1p-1022)), Bits(0x1p-511L));
+    // sqrt(2) = 0xB504F333F9DE6484|597D... * 2^-63: the next bit is 0, so it rounds down.
+    EXPECT_EQ(Bits(rotavix::sqrt(2.0)), Bits(0xb.504f333f9de6484p-3L));
+}
+
+TEST(Sqrt, NegativeReportsAndGivesPositiveNaN) {
+    const double rows[] = {-5.78e-9, -2.13e-14, -0x1p-149, -1.0};
+    for (double x : rows) {
+        SCOPED_TRACE(x);
+        TEventLog log;
+        EXPECT_EQ(Bits(rotavix::sqrt(x)), PositiveQuietNaN);
+        EXPECT_EQ(log.Events, std::vector<std::string>{"sqrt: DOMAIN error"});
+    }
+}
+
+TEST(Atan2, SpecialCases) {
+    constexpr long double pi = 0xc.90fdaa22168c235p-2L;  // 3.14159265358979323851...
+    struct Row {
+        double y, x;
+        long double result;
+    };
+    const Row rows[] = {
+        {+0.0,  1.0, +0.0L},
+        {-0.0,  1.0, -0.0L},
+        {+0.0, -1.0, +pi},
+        {-0.0, -1.0, -pi},
+        {+0.0, -0x1p-1022, +pi},
+        { 1.0, -0.0, +pi / 2},
+        {-1.0, +0.0, -pi / 2},
+        {-0x1p-1022, -0.0, -pi / 2},
+        { 1.0,  1.0, 0xc.90fdaa22168c235p-4L},   // pi/4
+        {-1.0, -1.0, -0x9.6cbe3f9990e91a8p-2L},  // pi/4 - pi = -3pi/4, rounded to extended
+        { 1.0, -1.0, +0x9.6cbe3f9990e91a8p-2L},  // pi - pi/4
+    };
+    TEventLog log;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "atan2(" << row.y << ", " << row.x << ")");
+        EXPECT_EQ(Bits(rotavix::atan2(row.y, row.x)), Bits(row.result));
+    }
+    EXPECT_EQ(log.ReportCount(), 0);
+}
+
+TEST(Atan2, BothZeroReportsAndGivesPositiveNaN) {
+    const double rows[][2] = {{+0.0, +0.0}, {-0.0, -0.0}, {+0.0, -0.0}, {-0.0, +0.0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "atan2(" << row[0] << ", " << row[1] << ")");
+        TEventLog log;
+        EXPECT_EQ(Bits(rotavix::atan2(row[0], row[1])), PositiveQuietNaN);
+        EXPECT_EQ(log.Events, std::vector<std::string>{"atan2: DOMAIN error"});
+    }
+}
+
+TEST(Atan2, RightAngleAndHalfTurnStoreAsWholeDegrees) {
+    // The truncated RadToDeg makes these 89.99999867 and 179.99999735 in extended.
+    struct Row {
+        double y, x;
+        float degrees;
+    };
+    const Row rows[] = {{1.0, 0.0, 90.0f}, {-1.0, 0.0, -90.0f}, {0.0, -1.0, 180.0f}, {-0.0, -1.0, -180.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.degrees);
+        const long double degrees = rotavix::atan2(row.y, row.x) * RadToDeg;
+        EXPECT_NE(Bits(degrees), Bits(static_cast<long double>(row.degrees)));
+        EXPECT_EQ(Bits(static_cast<float>(degrees)), Bits(row.degrees));
+    }
+}
+
+// The report hook receives the text and errno is already the domain-error code.
+TEST(ReportMathError, TextAndErrno) {
+    struct Seen {
+        std::string text;
+        int error = 0;
+    } seen;
+    TScopedMathErrorHook hook({[](void* context, std::string_view text) {
+                                   auto* s = static_cast<Seen*>(context);
+                                   s->text = text;
+                                   s->error = errno;
+                               },
+                               &seen});
+    errno = 0;
+    ReportMathError("atan2", "DOMAIN");
+    EXPECT_EQ(seen.text, "atan2: DOMAIN error");
+    EXPECT_EQ(seen.error, 33);
+    EXPECT_EQ(errno, 33);
+}
+
+TEST(ReportMathError, ScopedHookRestoresThePreviousOne) {
+    TEventLog outer;
+    {
+        TEventLog inner;
+        ReportMathError("sqrt", "DOMAIN");
+        EXPECT_EQ(inner.ReportCount(), 1);
+    }
+    ReportMathError("sqrt", "DOMAIN");
+    EXPECT_EQ(outer.Events, std::vector<std::string>{"sqrt: DOMAIN error"});
+}
+
+}  // namespace
+}  // namespace rotavix

@@ -1,0 +1,112 @@
+// The store rule, the sign tests and the ordered comparisons, and the messages
+// and bases of the fault exceptions.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <type_traits>
+
+#include "platform/exceptions.h"
+#include "rotation/numeric_rules.h"
+#include "test_support.h"
+
+namespace rotavix {
+namespace {
+
+using test::Bits;
+
+constexpr float Sentinel = -1234.5f;
+
+TEST(StoreRule, RoundsToFloatAtTheOverflowBound) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        const char* name;
+        long double value;
+        std::uint32_t stored;
+    };
+    const Row rows[] = {
+        {"3.4028235e38 rounds to the largest float", 3.4028235e38, 0x7f7fffff},
+        {"just below 2^128 (1 - 2^-25)",              0x1.fffffefffffffffep127L, 0x7f7fffff},
+        {"-3.4028235e38",                             -3.4028235e38, 0xff7fffff},
+        {"+inf is stored",                            inf, 0x7f800000},
+        {"-inf is stored",                            -inf, 0xff800000},
+        {"1e-46 underflows to +0",                    1e-46, 0x00000000},
+        {"-1e-46 underflows to -0",                   -1e-46, 0x80000000},
+        {"1e-45 is the smallest subnormal",           1e-45, 0x00000001},
+        {"0.1 rounds to nearest",                     0.1, 0x3dcccccd},
+        {"1 + 2^-24 is a tie: to even",               1.0L + 0x1p-24L, 0x3f800000},
+        {"1 + 3 * 2^-24 is a tie: to even",           1.0L + 0x3p-24L, 0x3f800002},
+        {"negative NaN keeps its sign",               -std::numeric_limits<long double>::quiet_NaN(), 0xffc00000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        float field = Sentinel;
+        StoreFloat(field, row.value);
+        EXPECT_EQ(Bits(field), row.stored);
+    }
+}
+
+TEST(StoreRule, OverflowLeavesTheFieldUnchanged) {
+    const long double rows[] = {3.4028236e38, -3.4028236e38, 0x1.ffffffp127L, 1e39, 0x1p200L};
+    for (long double value : rows) {
+        SCOPED_TRACE(static_cast<double>(value));
+        float field = Sentinel;
+        EXPECT_THROW(StoreFloat(field, value), EOverflow);
+        EXPECT_EQ(Bits(field), Bits(Sentinel));
+    }
+}
+
+TEST(SignTest, ZeroOfEitherSignIsPositive) {
+    struct Row {
+        long double difference;
+        float sign;
+    };
+    const Row rows[] = {{0.0L, 1.0f}, {-0.0L, 1.0f}, {0x1p-16445L, 1.0f}, {-0x1p-16445L, -1.0f}, {-2.0L, -1.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<double>(row.difference));
+        float sign = Sentinel;
+        StoreSignOf(sign, row.difference);
+        EXPECT_EQ(Bits(sign), Bits(row.sign));
+    }
+}
+
+TEST(SignTest, NaNSetsMinusOneThenFaults) {
+    float sign = Sentinel;
+    EXPECT_THROW(StoreSignOf(sign, std::numeric_limits<long double>::quiet_NaN()), EInvalidOp);
+    EXPECT_EQ(Bits(sign), Bits(-1.0f));
+}
+
+TEST(Comparison, BothEndsIncludedAndNaNFaults) {
+    EXPECT_FALSE(IsAbove(1.05, NormHigh));
+    EXPECT_TRUE(IsAbove(static_cast<long double>(NormHigh) + 0x1p-63L, NormHigh));  // one extended ulp above
+    EXPECT_FALSE(IsBelow(0.95, NormLow));
+    EXPECT_TRUE(IsBelow(static_cast<long double>(NormLow) - 0x1p-64L, NormLow));
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    EXPECT_THROW(IsAbove(nan, NormHigh), EInvalidOp);
+    EXPECT_THROW(IsBelow(-nan, NormLow), EInvalidOp);
+}
+
+// Truncated decimals, not pi/180 and 180/pi: the printed signs of half turns
+// and the whole degrees of right angles depend on these bits.
+TEST(NamedConstants, HeldAsTheNearestDoubles) {
+    EXPECT_EQ(Bits(DegToRad), 0x3f91df469963e11dull);  // 0.017453291999999998723...
+    EXPECT_EQ(Bits(RadToDeg), 0x404ca5dc1351408full);  // 57.295778669999997134...
+    EXPECT_EQ(Bits(NormLow), 0x3fee666666666666ull);   // 0.949999999999999955591...
+    EXPECT_EQ(Bits(NormHigh), 0x3ff0cccccccccccdull);  // 1.050000000000000044408...
+}
+
+static_assert(std::is_base_of_v<Exception, EExternal>);
+static_assert(std::is_base_of_v<EExternal, EMathError>);
+static_assert(std::is_base_of_v<EMathError, EInvalidOp>);
+static_assert(std::is_base_of_v<EMathError, EZeroDivide>);
+static_assert(std::is_base_of_v<EMathError, EOverflow>);
+
+TEST(FaultExceptions, Messages) {
+    EXPECT_STREQ(EInvalidOp().what(), "Invalid floating point operation");
+    EXPECT_STREQ(EZeroDivide().what(), "Floating point division by zero");
+    EXPECT_STREQ(EOverflow().what(), "Floating point overflow");
+    EXPECT_EQ(EOverflow().Message, "Floating point overflow");
+}
+
+}  // namespace
+}  // namespace rotavix

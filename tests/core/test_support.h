@@ -1,0 +1,98 @@
+#pragma once
+// Helpers shared by the core tests: exact bit comparison, a record filled with
+// sentinels to show which fields a conversion wrote, and an event log that
+// records domain-error reports and conversion outputs in the order they occur.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math_error_report.h"
+#include "rotation/rotation_state.h"
+
+namespace rotavix::test {
+
+inline std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+inline std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// The 80 significant bits of an x87 extended value (the rest is padding).
+struct TExtendedBits {
+    std::uint64_t Significand;
+    std::uint16_t SignExponent;
+    bool operator==(const TExtendedBits&) const = default;
+};
+inline TExtendedBits Bits(long double v) {
+    TExtendedBits bits;
+    std::memcpy(&bits.Significand, &v, 8);
+    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&v) + 8, 2);
+    return bits;
+}
+inline std::string PrintToString(const TExtendedBits& bits) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04x:%016llx", bits.SignExponent,
+                  static_cast<unsigned long long>(bits.Significand));
+    return text;
+}
+inline void PrintTo(const TExtendedBits& bits, std::ostream* os) { *os << PrintToString(bits); }
+
+using TField = float TRotationState::*;
+
+inline constexpr std::array<TField, 23> AllFields = {
+    &TRotationState::DegA,  &TRotationState::DegB,  &TRotationState::DegC,  &TRotationState::RadA,
+    &TRotationState::RadB,  &TRotationState::RadC,  &TRotationState::SignW, &TRotationState::SignX,
+    &TRotationState::SignY, &TRotationState::SignZ, &TRotationState::M11,   &TRotationState::M12,
+    &TRotationState::M13,   &TRotationState::M21,   &TRotationState::M22,   &TRotationState::M23,
+    &TRotationState::M31,   &TRotationState::M32,   &TRotationState::M33,   &TRotationState::Q1,
+    &TRotationState::Q2,    &TRotationState::Q3,    &TRotationState::Q4};
+
+inline constexpr std::array<const char*, 23> FieldNames = {
+    "DegA", "DegB", "DegC", "RadA", "RadB", "RadC", "SignW", "SignX", "SignY", "SignZ", "M11", "M12",
+    "M13",  "M21",  "M22",  "M23",  "M31",  "M32",  "M33",   "Q1",    "Q2",    "Q3",    "Q4"};
+
+// Field i holds -1000 - i: no conversion produces these values.
+inline float SentinelOf(std::size_t i) { return -1000.0f - static_cast<float>(i); }
+
+inline TRotationState SentinelState() {
+    TRotationState state;
+    for (std::size_t i = 0; i < AllFields.size(); ++i) state.*AllFields[i] = SentinelOf(i);
+    return state;
+}
+
+// The names of the fields that no longer hold their sentinel, in record order,
+// separated by blanks; "" when the conversion wrote none of them.
+inline std::string WrittenFields(const TRotationState& state) {
+    std::string names;
+    for (std::size_t i = 0; i < AllFields.size(); ++i)
+        if (Bits(state.*AllFields[i]) != Bits(SentinelOf(i))) names.append(names.empty() ? "" : " ").append(FieldNames[i]);
+    return names;
+}
+
+// Installs itself as the calling thread's math-error hook for its lifetime.
+// Reports and the outputs handed to Add land in one list, in order.
+class TEventLog {
+public:
+    TEventLog() : Hook({&TEventLog::OnReport, this}) {}
+
+    void Add(std::string_view event) { Events.emplace_back(event); }
+    int ReportCount() const { return Reports; }
+
+    std::vector<std::string> Events;
+
+private:
+    static void OnReport(void* context, std::string_view text) {
+        auto* log = static_cast<TEventLog*>(context);
+        ++log->Reports;
+        log->Add(text);
+    }
+
+    int Reports = 0;
+    TScopedMathErrorHook Hook;
+};
+
+}  // namespace rotavix::test
