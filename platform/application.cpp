@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -89,14 +90,26 @@ void TApplication::SetIcon(const std::string& path) {
 
 void TApplication::Run() {
     if (MainForm != nullptr && ShowMainForm != nullptr) ShowMainForm(MainForm);
-    QApplication::exec();
+    // A loop of its own: QCoreApplication::exit would also end the loop of an
+    // open message box.
+    QEventLoop loop;
+    MainLoop = &loop;
+    if (!Terminated) loop.exec();
+    MainLoop = nullptr;
+    Terminated = false;
 }
 
 void TApplication::Terminate() {
     // Queued behind the events already posted, which are still processed; a
     // Terminate before Run ends the loop as soon as it starts.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [] { if (Application != nullptr) Application->EndLoop(); },
+        Qt::QueuedConnection);
+}
+
+void TApplication::EndLoop() {
+    Terminated = true;
+    if (MainLoop != nullptr) MainLoop->exit(0);
 }
 
 void TApplication::HandleException(TObject* /*sender*/) {

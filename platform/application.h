@@ -10,6 +10,7 @@
 #include "platform/exceptions.h"
 
 class QApplication;
+class QEventLoop;
 
 namespace rotavix {
 
@@ -63,8 +64,11 @@ public:
         }
     }
 
-    void Run();        // shows MainForm and runs the loop until Terminate
-    void Terminate();  // ends the loop after what is already queued
+    // Shows MainForm and runs the loop until Terminate.
+    void Run();
+    // Ends Run's loop once what is already queued has been processed. A box
+    // open at that moment stays until it is closed; then Run returns.
+    void Terminate();
 
     // Called inside a catch block where an event is dispatched: shows the
     // exception being handled (an Exception through ShowException, another
@@ -75,8 +79,12 @@ public:
     TForm* MainForm = nullptr;
 
 private:
+    void EndLoop();
+
     std::string TitleText;
     void (*ShowMainForm)(TForm*) = nullptr;
+    QEventLoop* MainLoop = nullptr;  // Run's loop while it runs
+    bool Terminated = false;
 };
 
 extern TApplication* Application;

@@ -1,0 +1,162 @@
+// The application object in-process, on Qt's offscreen platform: the exception
+// box's text rule, faults escaping event processing, the box's look and
+// modality, what it gives back after OK, and the loop ending on Terminate.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "tests/shell/box_closer.h"
+
+namespace rotavix {
+namespace {
+
+TEST(ExceptionBoxText, DotAfterCodesAboveDot) {
+    struct Row {
+        const char* message;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"Floating point overflow", "Floating point overflow."},
+        {"Invalid floating point operation", "Invalid floating point operation."},
+        {"Floating point division by zero", "Floating point division by zero."},
+        {"ends in a digit 7", "ends in a digit 7."},
+        {"ends in a slash/", "ends in a slash/."},
+        {"ends in a dot.", "ends in a dot."},
+        {"ends in a bang!", "ends in a bang!"},
+        {"ends in a paren)", "ends in a paren)"},
+        {"ends in a blank ", "ends in a blank "},
+        {"ends in a comma,", "ends in a comma,"},
+        {"ends in a minus-", "ends in a minus-"},
+        {"ends in a byte above 0x7F \xE9", "ends in a byte above 0x7F \xE9."},
+        {"", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(ExceptionBoxText(row.message), row.shown);
+    }
+}
+
+// An object whose handling of its first event throws what it is given, as a
+// click handler that faults would if nothing in the form layer caught it.
+class TThrowingObject : public QObject {
+public:
+    std::function<void()> Throw;
+    int Handled = 0;
+
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) return QObject::event(event);
+        if (++Handled == 1) Throw();
+        return true;
+    }
+};
+
+TEST(EventFault, EachEscapingExceptionGivesOneBoxAndTheLoopGoesOn) {
+    struct Row {
+        const char* name;
+        std::function<void()> raise;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"EOverflow", [] { throw EOverflow(); }, "Floating point overflow."},
+        {"EInvalidOp", [] { throw EInvalidOp(); }, "Invalid floating point operation."},
+        {"Exception ending in !", [] { throw Exception("Stop!"); }, "Stop!"},
+        {"empty Exception", [] { throw Exception(""); }, ""},
+        {"std::exception", [] { throw std::runtime_error("not ours"); }, "not ours."},
+        {"not an exception class", [] { throw 42; }, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TThrowingObject target;
+        target.Throw = row.raise;
+        std::vector<TBoxSeen> boxes;
+        {
+            TBoxCloser closer(boxes);
+            // A faulting event, an ordinary one and the end, all queued before the loop runs.
+            QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+            QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+            Application->Terminate();
+            Application->Run();
+        }
+        EXPECT_EQ(target.Handled, 2);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Caption, "Rotavix");
+        EXPECT_EQ(boxes[0].Text, row.text);
+        EXPECT_EQ(boxes[0].Icon, QMessageBox::Critical);
+        EXPECT_EQ(boxes[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_EQ(boxes[0].Modality, Qt::ApplicationModal);
+        EXPECT_TRUE(boxes[0].Active);
+    }
+}
+
+TEST(EventFault, CaptionIsTheCurrentTitle) {
+    TThrowingObject target;
+    target.Throw = [] { throw EZeroDivide(); };
+    std::vector<TBoxSeen> boxes;
+    Application->SetTitle("Another title");
+    {
+        TBoxCloser closer(boxes);
+        QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+        Application->Terminate();
+        Application->Run();
+    }
+    Application->SetTitle("Rotavix");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Caption, "Another title");
+    EXPECT_EQ(boxes[0].Text, "Floating point division by zero.");
+}
+
+TEST(ShowException, ActiveWindowAndFocusComeBackAfterOk) {
+    QWidget window;
+    QLineEdit first(&window);
+    QLineEdit second(&window);
+    second.move(0, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    second.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &second);
+
+    std::vector<TBoxSeen> boxes;
+    {
+        TBoxCloser closer(boxes);
+        Application->ShowException(EOverflow());
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Parent, &window);  // placed over the window it interrupts
+    EXPECT_TRUE(boxes[0].Active);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), &second);
+}
+
+TEST(HandleException, OutsideACatchBlockShowsNothing) {
+    std::vector<TBoxSeen> boxes;
+    {
+        TBoxCloser closer(boxes);
+        Application->HandleException(nullptr);
+        QTest::qWait(50);  // room for a box to open, had one been asked for
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+}  // namespace rotavix
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    rotavix::TApplication application;  // creates the Qt application, as at start-up
+    application.SetTitle("Rotavix");
+    return RUN_ALL_TESTS();
+}

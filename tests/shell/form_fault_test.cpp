@@ -1,0 +1,95 @@
+// A fault in a click handler of the real main window, on Qt's offscreen
+// platform: one exception box, the fields as the handler left them, the focus
+// back on the button, and the next click converts normally.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "tests/shell/box_closer.h"
+#include "ui/form1.h"
+
+namespace rotavix {
+namespace {
+
+std::vector<std::string> FieldTexts() {
+    std::vector<std::string> texts;
+    for (TEdit* edit : {Form1->EdtRz, Form1->EdtRy, Form1->EdtRx, Form1->EdtQ1, Form1->EdtQ2, Form1->EdtQ3, Form1->EdtQ4}) {
+        texts.push_back(edit->Text());
+    }
+    return texts;
+}
+
+void Type(TEdit* TForm1::*field, const char* text) {
+    QLineEdit* edit = (Form1->*field)->LineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+void Click(TButton* TForm1::*button) { QTest::mouseClick((Form1->*button)->PushButton(), Qt::LeftButton); }
+
+TEST(FormFault, OneBoxThenTheWindowConvertsAgain) {
+    Application->CreateForm(Form1);
+    Form1->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
+
+    struct Row {
+        const char* name;
+        TEdit* TForm1::*field;
+        const char* text;
+        TButton* TForm1::*button;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"NaN quaternion field, <--", &TForm1::EdtQ1, "+NAN", &TForm1::Button2, "Invalid floating point operation."},
+        {"angle beyond float, -->", &TForm1::EdtRz, "1e39", &TForm1::Button1, "Floating point overflow."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Type(row.field, row.text);
+        const std::vector<std::string> before = FieldTexts();
+        std::vector<TBoxSeen> boxes;
+        {
+            TBoxCloser closer(boxes);
+            Click(row.button);
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Caption, "Rotavix");
+        EXPECT_EQ(boxes[0].Text, row.shown);
+        EXPECT_EQ(boxes[0].Icon, QMessageBox::Critical);
+        EXPECT_TRUE(boxes[0].Active);
+        EXPECT_EQ(FieldTexts(), before);
+        for (TEdit* edit : {Form1->EdtQ1, Form1->EdtQ2, Form1->EdtQ3, Form1->EdtQ4}) EXPECT_EQ(edit->Color(), clWindow);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
+        EXPECT_EQ(QApplication::focusWidget(), (Form1->*row.button)->PushButton());
+    }
+
+    Type(&TForm1::EdtRz, "30");
+    Type(&TForm1::EdtRy, "45");
+    Type(&TForm1::EdtRx, "60");
+    std::vector<TBoxSeen> boxes;
+    {
+        TBoxCloser closer(boxes);
+        Click(&TForm1::Button1);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(FieldTexts(), (std::vector<std::string>{"30", "45", "60", " 0.82236", " 0.36042", " 0.43968", " 0.02226"}));
+}
+
+}  // namespace
+}  // namespace rotavix
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    rotavix::TApplication application;  // creates the Qt application and owns the form, as at start-up
+    application.SetTitle("Rotavix");
+    return RUN_ALL_TESTS();
+}
