@@ -156,6 +156,7 @@ TEST(HandleException, OutsideACatchBlockShowsNothing) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     rotavix::TApplication application;  // creates the Qt application, as at start-up
     application.SetTitle("Rotavix");
     return RUN_ALL_TESTS();

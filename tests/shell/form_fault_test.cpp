@@ -89,6 +89,7 @@ TEST(FormFault, OneBoxThenTheWindowConvertsAgain) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     rotavix::TApplication application;  // creates the Qt application and owns the form, as at start-up
     application.SetTitle("Rotavix");
     return RUN_ALL_TESTS();
