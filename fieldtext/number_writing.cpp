@@ -73,12 +73,15 @@ std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat 
         // scaled = significand * 10^D / 2^k, rounded half to even; the numerator is below 2^64.
         const int k = -exponent;
         const std::uint64_t numerator = significand * scale;
-        std::uint64_t scaled = 0;  // for k >= 64 the numerator (< 2^41) is below one half
+        std::uint64_t scaled = 0;  // for k > 64 the numerator (< 2^64) is below one half
         if (k < 64) {
             scaled = numerator >> k;
             const std::uint64_t remainder = numerator & ((std::uint64_t{1} << k) - 1);
             const std::uint64_t half = std::uint64_t{1} << (k - 1);
             if (remainder > half || (remainder == half && (scaled & 1) != 0)) ++scaled;
+        } else if (k == 64) {
+            // With 12 decimals the numerator can pass one half, 2^63; a tie goes to the even 0.
+            scaled = numerator > std::uint64_t{1} << 63 ? 1 : 0;
         }
         std::uint64_t decimals = scaled % scale;
         for (int i = 0; i < format.Decimals; ++i) {

@@ -115,6 +115,19 @@ TEST(EulerToQuaternion, HugeAngleBoundary) {
     }
 }
 
+// The sweep's count of negative radicands shifts with any change of precision
+// or rounding, so it holds only if the conversion sets the x87 mode itself.
+TEST(EulerToQuaternion, SetsItsOwnX87Mode) {
+    const unsigned short callers = test::X87ControlWord();
+    test::SetX87ControlWord(test::ForeignControlWord);
+    ExpectConversions({
+        {"30",   "45",  "60", {" 0.82236", " 0.36042", " 0.43968", " 0.02226"}},
+        {"-150", "-30", "90", {"sqrt: DOMAIN error", " 0.35355", "    +NAN", "-0.70711", "-0.61237"}},
+        {"180",  "0",   "0",  {" 0.00000", " 0.00000", " 0.00000", " 1.00000"}},
+    });
+    test::SetX87ControlWord(callers);
+}
+
 TEST(EulerToQuaternion, InvalidOpRecordState) {
     TConversion conversion;
     EXPECT_THROW(conversion.Run("10", "+NAN", "20"), EInvalidOp);

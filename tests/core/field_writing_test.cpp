@@ -113,24 +113,45 @@ TEST(WriteFieldNumber, ReplacesWhateverTheBufferHeld) {
 
 // glibc's printf is correctly rounded with ties to even in the C locale, so
 // the texts must be identical for every float.
-void ExpectSameAsPrintf(float value) {
+void ExpectSameAsPrintf(float value, TFieldFormat format) {
     TFieldText buffer;
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "%8.5f", static_cast<double>(value));
-    ASSERT_EQ(WriteFieldNumber(value, buffer, QuatFormat), expected) << std::hexfloat << value;
-    std::snprintf(expected, sizeof expected, "%8.3f", static_cast<double>(value));
-    ASSERT_EQ(WriteFieldNumber(value, buffer, AngleFormat), expected) << std::hexfloat << value;
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "%*.*f", format.Width, format.Decimals, static_cast<double>(value));
+    ASSERT_EQ(WriteFieldNumber(value, buffer, format), std::string_view(expected))
+        << std::hexfloat << value << " with %" << format.Width << "." << format.Decimals << "f";
 }
 
-TEST(WriteFieldNumber, MatchesPrintfForEveryExponent) {
+void ExpectSameAsPrintf(float value) {
+    ExpectSameAsPrintf(value, QuatFormat);
+    ExpectSameAsPrintf(value, AngleFormat);
+}
+
+// Every exponent, both signs, the extreme fractions and random ones.
+template <class Check>
+void ForFloatsOfEveryExponent(int randomPerExponent, Check check) {
     std::mt19937 random(1);
     std::uniform_int_distribution<std::uint32_t> fraction(0, 0x7fffff);
     for (std::uint32_t sign = 0; sign < 2; ++sign)
         for (std::uint32_t biased = 0; biased < 0xff; ++biased) {
             const std::uint32_t high = sign << 31 | biased << 23;
-            for (std::uint32_t f : {0u, 1u, 0x400000u, 0x7fffffu}) ExpectSameAsPrintf(std::bit_cast<float>(high | f));
-            for (int i = 0; i < 200; ++i) ExpectSameAsPrintf(std::bit_cast<float>(high | fraction(random)));
+            for (std::uint32_t f : {0u, 1u, 0x400000u, 0x7fffffu}) check(std::bit_cast<float>(high | f));
+            for (int i = 0; i < randomPerExponent; ++i) check(std::bit_cast<float>(high | fraction(random)));
         }
+}
+
+TEST(WriteFieldNumber, MatchesPrintfForEveryExponent) {
+    ForFloatsOfEveryExponent(200, [](float value) { ExpectSameAsPrintf(value); });
+}
+
+// The writer takes any number of decimals from 0 to 12.
+TEST(WriteFieldNumber, MatchesPrintfForEveryDecimalCount) {
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+        SCOPED_TRACE(decimals);
+        ForFloatsOfEveryExponent(20, [&](float value) { ExpectSameAsPrintf(value, {8, decimals}); });
+        // Just below 2^-40 the scaled value reaches 2^63 with 12 decimals.
+        for (float value : {0x1.fffffep-41f, 0x1.2p-41f, 0x1.1p-41f, 0x1p-41f, 0x1.fffffep-42f})
+            ExpectSameAsPrintf(value, {8, decimals});
+    }
 }
 
 // Multiples of 2^-6 are exact ties at 5 decimals and of 2^-4 at 3 decimals.

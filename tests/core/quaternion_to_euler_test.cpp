@@ -101,6 +101,16 @@ TEST(QuaternionToEuler, GimbalLockReportsAFirst) {
     EXPECT_EQ(Bits(conversion.State.RadB), Bits(90.0f));  // 89.9999987 in extended
 }
 
+// A right angle from atan2 stores as exactly 90 only when rounding to nearest.
+TEST(QuaternionToEuler, SetsItsOwnX87Mode) {
+    const unsigned short callers = test::X87ControlWord();
+    test::SetX87ControlWord(test::ForeignControlWord);
+    TConversion conversion;
+    conversion.Run("0.70711", "0", "0.70711", "0");
+    test::SetX87ControlWord(callers);
+    EXPECT_EQ(Bits(conversion.State.RadB), Bits(90.0f));
+}
+
 TEST(QuaternionToEuler, LengthWindow) {
     ExpectConversions({
         {"0.9747", "",       "",  "",  {Accepted, "   0.000", "  -0.000", "   0.000"}},  // n = 0.95004

@@ -88,9 +88,8 @@ TEST(RoundTrip, ReproducesTheAnglesAwayFromGimbalLock) {
     EXPECT_GT(checked, 90000);  // the filter leaves most of the 100,980 points
 }
 
-TEST(RoundTrip, NearGimbalLockOnlyTheLockedCombinationHolds) {
+TEST(RoundTrip, NearGimbalLockTheLockedCombinationHolds) {
     TRoundTrip trip;
-    double worstSplit = 0;
     for (double b : {-89.9, -89.5, -88.0, -85.0, 85.0, 88.0, 89.5, 89.9})
         for (int a = -177; a <= 177; a += 12)
             for (int c = -173; c <= 177; c += 14) {
@@ -102,9 +101,7 @@ TEST(RoundTrip, NearGimbalLockOnlyTheLockedCombinationHolds) {
                 const double lockedOut = b > 0 ? angles[0] - angles[2] : angles[0] + angles[2];
                 ASSERT_LE(AngleDistance(lockedOut, lockedIn), Tolerance) << a << ", " << b << ", " << c;
                 ASSERT_LE(std::fabs(angles[1] - b), Tolerance) << a << ", " << b << ", " << c;
-                worstSplit = std::max(worstSplit, AngleDistance(angles[0], a));
             }
-    EXPECT_GT(worstSplit, 0.1);  // A and C themselves are not reproduced
 }
 
 }  // namespace

@@ -41,6 +41,17 @@ inline std::string PrintToString(const TExtendedBits& bits) {
 }
 inline void PrintTo(const TExtendedBits& bits, std::ostream* os) { *os << PrintToString(bits); }
 
+// The x87 control word, to show that a conversion sets its own mode.
+inline unsigned short X87ControlWord() {
+    unsigned short word;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+inline void SetX87ControlWord(unsigned short word) { asm volatile("fldcw %0" : : "m"(word)); }
+
+// 53-bit precision and rounding toward zero, as a library might leave the unit.
+inline constexpr unsigned short ForeignControlWord = 0x0e3f;
+
 using TField = float TRotationState::*;
 
 inline constexpr std::array<TField, 23> AllFields = {
