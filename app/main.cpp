@@ -1,4 +1,6 @@
 #include "app/winmain.h"
+#include "platform/application.h"
 
-// The start-up code: hands the command line to WinMain, which ignores it.
-int main(int /*argc*/, char** argv) { return WinMain(nullptr, nullptr, argv, 1); }
+// The start-up code: Application exists while WinMain runs; WinMain is handed
+// the command line, which it ignores.
+int main(int /*argc*/, char** argv) { return rotavix::StartUp(WinMain, argv); }

@@ -142,4 +142,11 @@ void TApplication::ShowException(const Exception& e) {
     }
 }
 
+int StartUp(TEntryRoutine entry, char** commandLine) {
+    TApplication application;
+    const char* const icon = ":/MAINICON";
+    if (QFileInfo::exists(icon)) application.SetIcon(icon);
+    return entry(nullptr, nullptr, commandLine, 1);
+}
+
 }  // namespace rotavix

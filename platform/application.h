@@ -1,7 +1,7 @@
 #pragma once
 // The application object: title, main form, message loop and the display of
-// exceptions. One instance, Application, created before WinMain runs and
-// destroyed after it returns; it owns the forms made by CreateForm.
+// exceptions. One instance, Application, created by StartUp before WinMain
+// runs and destroyed after it returns; it owns the forms made by CreateForm.
 
 #include <memory>
 #include <string>
@@ -88,5 +88,13 @@ private:
 };
 
 extern TApplication* Application;
+
+// The start-up code around the program's entry routine: creates Application,
+// with the icon from the resource folder ":/MAINICON" when the program has
+// one, calls entry with the command line, and destroys Application, with the
+// forms it owns, once entry has returned. Returns entry's result. Qt is gone
+// before static destruction begins, which it does not survive.
+using TEntryRoutine = int (*)(void* instance, void* previousInstance, char** commandLine, int showCommand);
+int StartUp(TEntryRoutine entry, char** commandLine);
 
 }  // namespace rotavix

@@ -1,0 +1,72 @@
+#!/bin/sh
+# desktop_run.sh ROTAVIX CLOSE_WINDOW MODE
+# Runs the built window program on its own Xvfb display with Qt options on the
+# command line that must change nothing, checks the names and the icon the
+# desktop sees, and ends it as a user does: MODE "exit" first faults a click
+# (one exception box captioned "Rotavix", closed with Enter) and then presses
+# "Exit"; MODE "close" closes the window by its close box. The exit status
+# must be 0.
+set -eu
+rotavix=$1
+close_window=$2
+mode=$3
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+app=
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+trap 'if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Each of these would change the run if Qt saw it (another platform, another
+# display, right-to-left layout, another window name).
+"$rotavix" -platform offscreen -display :99 -style fusion -reverse -name other --help file.txt &
+app=$!
+
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+    fail "no window captioned Velmora"
+class=$(xprop -id "$window" WM_CLASS)
+[ "$class" = 'WM_CLASS(STRING) = "rotavix", "Rotavix"' ] || fail "window class: $class"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' || fail "no 128 x 128 window icon"
+
+case $mode in
+exit)
+    xdotool windowfocus --sync "$window"
+    # The focus starts in EdtRz: four Tabs to EdtQ1, four more to "<--".
+    xdotool key --delay 20 Tab Tab Tab Tab
+    xdotool type --delay 20 '+NAN'
+    xdotool key --delay 20 Tab Tab Tab Tab space
+    box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Rotavix$' | head -n 1) ||
+        fail "no exception box captioned Rotavix"
+    [ "$(xdotool search --onlyvisible --name '^Rotavix$' | wc -l)" -eq 1 ] || fail "more than one box"
+    xdotool windowfocus --sync "$box" key Return
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name '^Rotavix$' >/dev/null || break
+        sleep 0.1
+    done
+    ! xdotool search --onlyvisible --name '^Rotavix$' >/dev/null || fail "the box stayed open"
+    # The focus is back on "<--": one Tab to "Exit", which Space presses.
+    xdotool key --delay 20 Tab space
+    ;;
+close)
+    "$close_window" "$window"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
+
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "rotavix ended with status 0 ($mode)"
