@@ -10,9 +10,9 @@
 //
 // Grid points where a true component is below 0.01 are left out. There the
 // component comes from the square root of a radicand that holds float
-// rounding noise (about 1e-7), so it is off by up to 1e-4, and when the
-// component is truly zero the signs of the others come from noise in the
-// off-diagonal differences: (-165, -15, -90) comes back as (165, 15, -90).
+// rounding noise (about 1e-7), so it is off by up to 1e-4. When Q1 is truly
+// zero (a half turn), the signs of Q2 to Q4 come from the differences
+// 4 * Q1 * Qi, which are noise: (-165, -15, -90) comes back as (165, 15, -90).
 
 #include <gtest/gtest.h>
 
