@@ -45,5 +45,9 @@ test-asan: deps
 bench: build
 	./$(BUILD)/bin/rotavix-bench
 
+# make package : the .deb of rotavix and rotavix-convert, built by CPack into $(BUILD)/
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
