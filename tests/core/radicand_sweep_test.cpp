@@ -27,9 +27,14 @@ TEST(RadicandSweep, ExactlyTheKnownTriplesReport) {
         for (int b = -180; b <= 180; b += 15)
             for (int c = -180; c <= 180; c += 15) {
                 test::TEventLog log;
-                int nanTexts = 0;
+                int nanTexts = 0, index = 0;
                 EulerToQuaternion(state, angleText, quatText, {std::to_string(a), std::to_string(b), std::to_string(c)},
-                                  [&](std::string_view text) { nanTexts += text == "    +NAN"; });
+                                  [&](std::string_view text) {
+                                      nanTexts += text == "    +NAN";
+                                      if (index++ == 0) {
+                                          EXPECT_EQ(text.find('-'), text.npos) << "Q1 is negative";
+                                      }
+                                  });
                 for (const std::string& report : log.Events) ASSERT_EQ(report, "sqrt: DOMAIN error");
                 ASSERT_EQ(nanTexts, log.ReportCount()) << a << ", " << b << ", " << c;
                 if (log.ReportCount() > 0) reporting.insert({a, b, c});
