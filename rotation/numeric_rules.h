@@ -27,7 +27,7 @@ inline constexpr unsigned short ConversionControlWord = 0x1332 | 0x000d;  // = 0
 // changed the precision or rounding of the x87 unit cannot alter a result.
 inline void SetConversionMode() {
     const unsigned short word = ConversionControlWord;
-    asm volatile("fldcw %0" : : "m"(word));
+    asm volatile("fldcw %0" : : "m"(word) : "memory");
 }
 
 // 2^128 * (1 - 2^-25): the smallest magnitude that rounds to infinity as a float.
