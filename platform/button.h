@@ -1,0 +1,26 @@
+#pragma once
+// TButton: a push button. A mouse click, Space or Enter on the focused button
+// runs OnClick.
+
+#include <string>
+
+#include "platform/control.h"
+
+class QPushButton;
+
+namespace rotavix {
+
+class TButton : public TControl {
+public:
+    explicit TButton(TComponent* owner);
+
+    bool TabStop() const override { return true; }
+
+    QPushButton* PushButton() const;
+
+protected:
+    std::string WidgetText() const override;
+    void SetWidgetText(const QString& text) override;
+};
+
+}  // namespace rotavix

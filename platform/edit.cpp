@@ -1,0 +1,19 @@
+#include "platform/edit.h"
+
+#include <QLineEdit>
+
+namespace rotavix {
+
+// QLineEdit already selects all on Tab and Shift+Tab focus, and passes Enter
+// and Escape on to its window, which presses nothing: no dialog, no default button.
+TEdit::TEdit(TComponent* owner) : TControl(owner, new QLineEdit, clWindow) {
+    LineEdit()->setFrame(true);
+}
+
+QLineEdit* TEdit::LineEdit() const { return static_cast<QLineEdit*>(Widget()); }
+
+std::string TEdit::WidgetText() const { return LineEdit()->text().toStdString(); }
+
+void TEdit::SetWidgetText(const QString& text) { LineEdit()->setText(text); }
+
+}  // namespace rotavix

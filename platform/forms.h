@@ -1,0 +1,84 @@
+#pragma once
+// TForm: a top-level window with a caption bar, a resizable frame and a client
+// area in which the controls keep their places; when the client area is
+// smaller than the controls cover, scroll bars appear. A form class reads its
+// form resource in its constructor; closing the application's main form ends
+// the application as Terminate does.
+
+#include <QFont>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/fonts.h"
+#include "platform/form_resource.h"
+#include "platform/pixels.h"
+
+class QScrollArea;
+
+namespace rotavix {
+
+// What a resource binds by name: a form class's handlers and published fields.
+class TResourceBinder {
+public:
+    virtual ~TResourceBinder() = default;
+    // The handler of that name bound to the form; empty if there is none.
+    virtual TNotifyEvent FindHandler(std::string_view name) const = 0;
+    // Stores control in the published field of its name, if there is one;
+    // false when that field is of another class.
+    virtual bool BindField(TControl& control) const = 0;
+    // The name of a published field that was given no control; empty if none.
+    virtual std::string_view UnboundField() const = 0;
+};
+
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    void Show();
+    void Close();
+
+    // The controls in creation order; Name lookup among them.
+    const std::vector<TControl*>& Controls() const { return ControlList; }
+    TControl* FindControl(std::string_view name) const;
+
+    // Every control where Tab stops, in the order Tab walks them.
+    std::vector<TControl*> TabOrderList() const;
+
+    const TFontResource& Font() const { return FontValue; }
+    TScreenPixels Screen() const { return ScreenValue; }
+
+    // The window the form is shown in.
+    QScrollArea* Window() const;
+    QWidget* ClientWidget() const override { return Client; }
+
+    // The window's first activation: the frame is known now, so the outer size
+    // is corrected, and the focus goes to the first control in tab order.
+    void FirstActivated();
+
+protected:
+    // Reads the form resource: properties, controls, handlers, fields, then
+    // scales the layout to this screen. Errors in the resource throw Exception.
+    void ReadResource(const TFormResource& resource, const TResourceBinder& binder);
+
+    double DevicePixelRatio() const override { return ScreenValue.DevicePixelRatio; }
+    void ApplyBounds() override;
+    std::string WidgetText() const override;
+    void SetWidgetText(const QString& text) override;
+
+private:
+    TControl* CreateControl(const TFormResource& resource, const TControlResource& row);
+    void AppendTabOrder(const TControl* parent, std::vector<TControl*>& list) const;
+    void UpdateScrollRange();
+
+    QWidget* Client;
+    std::vector<TControl*> ControlList;
+    TScreenPixels ScreenValue;
+    TFontResource FontValue{"MS Sans Serif", -11};
+};
+
+}  // namespace rotavix

@@ -1,0 +1,32 @@
+#include "platform/pixels.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+
+#include <cmath>
+
+namespace rotavix {
+
+TScreenPixels ScreenPixels() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {96, 1.0};
+    const double ratio = screen->devicePixelRatio();
+    return {static_cast<int>(std::lround(screen->logicalDotsPerInch() * ratio)), ratio};
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+    // The product is exact in a double, and a quotient that ends in .5 is exact too.
+    return static_cast<int>(std::lround(static_cast<double>(number) * numerator / denominator));
+}
+
+QRect ToLogical(int left, int top, int width, int height, double devicePixelRatio) {
+    const auto edge = [devicePixelRatio](int device) {
+        return static_cast<int>(std::lround(device / devicePixelRatio));
+    };
+    const int x = edge(left);
+    const int y = edge(top);
+    return QRect(x, y, edge(left + width) - x, edge(top + height) - y);
+}
+
+}  // namespace rotavix

@@ -1,0 +1,164 @@
+// Reading a form resource: controls in order with their parents, fields and
+// handlers bound by name, a clear error for each kind of mistake, and an
+// exception from a handler stopped where the layer calls it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "modal_boxes.h"
+#include "platform/exceptions.h"
+#include "platform/pixels.h"
+#include "platform/published.h"
+
+namespace rotavix::test {
+namespace {
+
+class TTestForm : public TForm {
+public:
+    explicit TTestForm(const TFormResource& resource);
+
+    TGroupBox* Box = nullptr;
+    TEdit* Field = nullptr;
+    TButton* Go = nullptr;
+
+    void GoClick(TObject* sender) {
+        Senders.push_back(sender);
+        if (Throw) throw Exception("stopped here");
+        Field->SetText("went");
+    }
+
+    std::vector<TObject*> Senders;
+    bool Throw = false;
+};
+
+const TPublishedField<TTestForm> TestFields[] = {
+    {"Box", &TTestForm::Box}, {"Field", &TTestForm::Field}, {"Go", &TTestForm::Go}};
+const TPublishedMethod<TTestForm> TestMethods[] = {{"GoClick", &TTestForm::GoClick}};
+
+TTestForm::TTestForm(const TFormResource& resource) : TForm(nullptr) {
+    ReadResource(resource, TPublishedBinder<TTestForm>(*this, TestFields, TestMethods));
+}
+
+TFormResource TestResource(std::span<const TControlResource> controls) {
+    return {"TTESTFORM", "Test", 10, 10, 300, 200, clBtnFace, {"MS Sans Serif", -13}, 120, 16, controls};
+}
+
+constexpr TControlResource Box{"Box", "TGroupBox", "", 10, 10, 100, 100, "Box", 0, ""};
+constexpr TControlResource Field{"Field", "TEdit", "Box", 5, 20, 50, 24, "typed", 0, ""};
+constexpr TControlResource Go{"Go", "TButton", "", 120, 10, 75, 25, "Go", 1, "GoClick"};
+
+TEST(FormReader, CreatesBindsAndParents) {
+    const TControlResource controls[] = {Box, Field, Go};
+    TTestForm form(TestResource(controls));
+    ASSERT_EQ(form.Controls().size(), 3u);
+    EXPECT_EQ(form.Controls()[0], form.Box);
+    EXPECT_EQ(form.Controls()[1], form.Field);
+    EXPECT_EQ(form.Controls()[2], form.Go);
+    EXPECT_EQ(form.Field->Parent(), form.Box);
+    EXPECT_EQ(form.Field->Widget()->parentWidget(), form.Box->Widget());
+    EXPECT_EQ(form.Go->Parent(), &form);
+    EXPECT_EQ(form.Field->Text(), "typed");
+    EXPECT_EQ(form.Go->Caption(), "Go");
+    EXPECT_EQ(form.Caption(), "Test");
+
+    form.Show();
+    QTest::mouseClick(form.Go->PushButton(), Qt::LeftButton);
+    EXPECT_EQ(form.Senders, std::vector<TObject*>{form.Go});
+    EXPECT_EQ(form.Field->Text(), "went");
+}
+
+// Tab follows TabOrder among siblings, a group's fields at the group's place,
+// whatever the creation order.
+TEST(FormReader, TabOrderIsNotCreationOrder) {
+    const TControlResource controls[] = {{"Box", "TGroupBox", "", 10, 10, 100, 100, "Box", 1, ""}, Field,
+                                         {"Go", "TButton", "", 120, 10, 75, 25, "Go", 0, "GoClick"},
+                                         {"Other", "TButton", "", 120, 50, 75, 25, "Other", 2, ""}};
+    TTestForm form(TestResource(controls));
+    TControl* other = form.FindControl("Other");
+    EXPECT_EQ(form.TabOrderList(), (std::vector<TControl*>{form.Go, form.Field, other}));
+    form.Show();
+    form.Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Window()));
+    EXPECT_EQ(QApplication::focusWidget(), form.Go->Widget());
+    for (const TControl* expected : std::vector<const TControl*>{form.Field, other, form.Go, form.Field}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected->Widget()) << expected->Name();
+    }
+}
+
+TEST(FormReader, MistakesAreErrorsAtStartUp) {
+    const TControlResource unknownClass[] = {Box, {"Field", "TMemo", "Box", 5, 20, 50, 24, "", 0, ""}, Go};
+    const TControlResource unknownHandler[] = {Box, Field, {"Go", "TButton", "", 120, 10, 75, 25, "Go", 1, "StopClick"}};
+    const TControlResource unknownParent[] = {Box, {"Field", "TEdit", "Panel", 5, 20, 50, 24, "", 0, ""}, Go};
+    const TControlResource parentLater[] = {Field, Box, Go};
+    const TControlResource wrongClass[] = {Box, Field, {"Go", "TEdit", "", 120, 10, 75, 25, "", 1, ""}};
+    const TControlResource missing[] = {Box, Go};
+    const TControlResource twice[] = {Box, Field, Go, Go};
+    const struct {
+        std::span<const TControlResource> Controls;
+        const char* Message;
+    } rows[] = {
+        {unknownClass, "Form resource TTESTFORM: control \"Field\" is of the unknown class \"TMemo\""},
+        {unknownHandler, "Form resource TTESTFORM: control \"Go\" names the unknown handler \"StopClick\""},
+        {unknownParent, "Form resource TTESTFORM: control \"Field\" names the unknown parent \"Panel\""},
+        {parentLater, "Form resource TTESTFORM: control \"Field\" names the unknown parent \"Box\""},
+        {wrongClass, "Form resource TTESTFORM: the field \"Go\" cannot hold a control of the class \"TEdit\""},
+        {missing, "Form resource TTESTFORM: the field \"Field\" has no control"},
+        {twice, "Form resource TTESTFORM: two controls are named \"Go\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Message);
+        try {
+            TTestForm form(TestResource(row.Controls));
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, row.Message);
+        }
+    }
+}
+
+// The exception ends the handler; the application object shows it and the
+// event loop goes on.
+TEST(FormReader, ExceptionInAHandlerIsShownAndStopsThere) {
+    const TControlResource controls[] = {Box, Field, Go};
+    TTestForm form(TestResource(controls));
+    form.Throw = true;
+    form.Show();
+    const auto boxes = CloseBoxesDuring([&] { QTest::mouseClick(form.Go->PushButton(), Qt::LeftButton); },
+                                        [&] { return form.Field->Text(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, "stopped here.");
+    EXPECT_EQ(boxes[0].Window, "typed");
+    EXPECT_EQ(form.Field->Text(), "typed");
+    EXPECT_EQ(form.Senders.size(), 1u);
+
+    form.Throw = false;
+    QTest::mouseClick(form.Go->PushButton(), Qt::LeftButton);
+    EXPECT_EQ(form.Field->Text(), "went");
+}
+
+TEST(Pixels, MulDivRoundsHalfAwayFromZero) {
+    const struct {
+        int Number, Numerator, Denominator, Result;
+    } rows[] = {
+        {60, 12, 15, 48},     {181, 12, 15, 145},  // 144.8
+        {5, 1, 2, 3},         {-5, 1, 2, -3},      // halves
+        {-13, 96, 120, -10},  {-13, 144, 120, -16},  // -10.4, -15.6
+        {7, 3, 7, 3},         {0, 5, 9, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Number);
+        EXPECT_EQ(MulDiv(row.Number, row.Numerator, row.Denominator), row.Result);
+    }
+}
+
+}  // namespace
+}  // namespace rotavix::test

@@ -1,0 +1,27 @@
+#pragma once
+// Drives the message boxes that an action opens: each is read as the user
+// sees it, together with what the window shows meanwhile, and closed with a
+// click on OK.
+
+#include <QMessageBox>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rotavix::test {
+
+struct TSeenBox {
+    std::string Caption;
+    std::string Text;
+    QMessageBox::Icon Icon;
+    QMessageBox::StandardButtons Buttons;
+    Qt::WindowModality Modality;
+    std::string Window;  // describeWindow() while the box was open
+};
+
+// Runs action; returns the boxes it opened, in order.
+std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
+                                       const std::function<std::string()>& describeWindow);
+
+}  // namespace rotavix::test

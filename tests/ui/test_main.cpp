@@ -1,0 +1,12 @@
+// The window tests run in one Qt application, the one the application object
+// makes; listing the tests needs no display.
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    rotavix::TApplication application;
+    return RUN_ALL_TESTS();
+}

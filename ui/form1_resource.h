@@ -1,0 +1,10 @@
+#pragma once
+// The stored layout of TForm1, in device pixels of a 120 dpi screen.
+
+#include "platform/form_resource.h"
+
+namespace rotavix {
+
+extern const TFormResource Form1Resource;
+
+}  // namespace rotavix
