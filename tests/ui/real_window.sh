@@ -1,0 +1,101 @@
+#!/bin/sh
+# real_window.sh ROTAVIX OUTDIR DPI
+# The built window program on its own Xvfb screen of DPI dots per inch, with
+# Qt told the same logical resolution (QT_FONT_DPI, which stands in for the
+# desktop's Xft.dpi setting; Qt does not take it from Xvfb's -dpi): types and clicks as a
+# user does, reads results back through the clipboard, meets the math-error
+# box, saves a screenshot as OUTDIR/rotavix-window-DPIdpi.png and ends the
+# program with "Exit", which must give status 0.
+set -eu
+rotavix=$1
+outdir=$2
+dpi=$3
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+app=
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$dpi" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+trap 'if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
+QT_FONT_DPI=$dpi
+export QT_FONT_DPI
+
+"$rotavix" &
+app=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+    fail "no window captioned Velmora"
+xdotool windowfocus --sync "$window"
+sleep 0.3
+
+# Copies the text of the field that Tab has just entered (and selected).
+copied() {
+    xdotool key --delay 20 ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard
+}
+
+expect() {  # what, expected, actual
+    [ "$3" = "$2" ] || fail "$1: expected '$2', got '$3'"
+}
+
+# The focus starts in EdtRz. Angles with a decimal comma, then Tab to "-->"
+# and Space; one more Tab enters EdtQ1, whose text is selected.
+xdotool type --delay 20 '30,0'
+xdotool key --delay 20 Tab
+xdotool type --delay 20 '45'
+xdotool key --delay 20 Tab
+xdotool type --delay 20 '60'
+xdotool key --delay 20 Tab space Tab
+expect "EdtQ1 after -->" " 0.82236" "$(copied)"
+xdotool key --delay 20 Tab Tab Tab
+expect "EdtQ4 after -->" " 0.02226" "$(copied)"
+
+# Tab to "<--", Enter: the angles come back; Shift+Tab walks back to EdtRx.
+xdotool key --delay 20 Tab Return
+xdotool key --delay 20 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+expect "EdtRx after <--" "  60.000" "$(copied)"
+import -window "$window" "$outdir/rotavix-window-${dpi}dpi.png"
+
+# A negative radicand: one math-error box captioned with the program's file
+# name, closed with Enter, after which the result is shown.
+xdotool key --delay 20 shift+Tab shift+Tab
+xdotool type --delay 20 -- '-150'
+xdotool key --delay 20 Tab
+xdotool type --delay 20 -- '-30'
+xdotool key --delay 20 Tab
+xdotool type --delay 20 '90'
+xdotool key --delay 20 Tab space
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^rotavix$' | head -n 1) ||
+    fail "no math-error box captioned rotavix"
+import -window "$box" "$outdir/rotavix-math-error-${dpi}dpi.png"
+xdotool windowfocus --sync "$box" key Return
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^rotavix$' >/dev/null || break
+    sleep 0.1
+done
+! xdotool search --onlyvisible --name '^rotavix$' >/dev/null || fail "the math-error box stayed open"
+xdotool windowfocus --sync "$window"
+xdotool key --delay 20 Tab Tab
+expect "EdtQ2 after the box" "    +NAN" "$(copied)"
+
+# "Exit" by the mouse, at the middle of the button.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+case $dpi in
+96) xdotool mousemove --window "$window" 414 182 click 1 ;;
+*) xdotool mousemove --window "$window" 517 227 click 1 ;;
+esac
+status=0
+timeout 10 sh -c "while kill -0 $app 2>/dev/null; do sleep 0.1; done" || fail "still running after Exit"
+wait "$app" || status=$?
+app=
+expect "exit status" 0 "$status"
+echo "ok: $dpi dpi, screenshot $outdir/rotavix-window-${dpi}dpi.png"
