@@ -1,0 +1,61 @@
+// Field reading on arbitrary bytes: no crash, no undefined behaviour, and the
+// reading rules that hold for every text.
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "fieldtext/field_text.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+struct TRead {
+    bool Overflow = false;
+    std::uint64_t Bits = 0;
+};
+
+TRead Read(std::string_view text, rotavix::TFieldText& buffer) {
+    TRead read;
+    try {
+        read.Bits = std::bit_cast<std::uint64_t>(rotavix::ReadFieldNumber(text, buffer));
+    } catch (const rotavix::EOverflow&) {
+        read.Overflow = true;
+    }
+    return read;
+}
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    rotavix::TFieldText buffer;
+    const TRead whole = Read(text, buffer);
+
+    // The buffer holds the whole text with its first comma made a point.
+    Require(buffer.size() == text.size());
+    const std::size_t comma = text.find(',');
+    for (std::size_t i = 0; i < text.size(); ++i) Require(buffer[i] == (i == comma ? '.' : text[i]));
+
+    // A NUL ends the text: what follows it never changes the number.
+    const TRead head = Read(text.substr(0, text.find('\0')), buffer);
+    Require(head.Overflow == whole.Overflow && head.Bits == whole.Bits);
+
+    // Writing any value that reads without a fault gives a text of at least
+    // eight characters with a decimal point or a non-finite name.
+    if (!whole.Overflow) {
+        const float value = static_cast<float>(std::bit_cast<double>(whole.Bits));
+        for (auto format : {rotavix::QuatFormat, rotavix::AngleFormat}) {
+            const std::string_view written = rotavix::WriteFieldNumber(value, buffer, format);
+            Require(written.size() >= 8);
+            Require(written.find('.') != std::string_view::npos || written.ends_with("INF") ||
+                    written.ends_with("NAN"));
+        }
+    }
+    return 0;
+}

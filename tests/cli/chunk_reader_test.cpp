@@ -1,0 +1,105 @@
+// Cutting a byte stream into chunks of whole lines, with limits small enough
+// that every rule is met within a few bytes.
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/chunk_reader.h"
+
+namespace rotavix::cli {
+namespace {
+
+constexpr TChunkLimits Tiny{.Bytes = 8, .Lines = 3, .LineBytes = 20};
+const std::string Oversized = "<oversized>";
+
+// A file descriptor that reads back text, as a regular file does.
+int FileWith(const std::string& text) {
+    int fd = ::memfd_create("chunk-reader-input", MFD_CLOEXEC);
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+struct TCut {
+    std::vector<std::string> Chunks;
+    int Grown = 0;
+};
+
+TCut CutAll(const std::string& text) {
+    const int fd = FileWith(text);
+    TChunkReader reader(fd, Tiny);
+    TCut cut;
+    TChunk chunk;
+    while (reader.Next(chunk, [&] { ++cut.Grown; })) {
+        cut.Chunks.push_back(chunk.OversizedLine ? Oversized : chunk.Input);
+        EXPECT_EQ(chunk.Large, chunk.Input.size() > Tiny.Bytes || chunk.OversizedLine);
+    }
+    ::close(fd);
+    return cut;
+}
+
+TEST(ChunkReader, CutsAtLineEndsWithinTheLimits) {
+    const std::string y20(20, 'y');
+    const struct {
+        std::string Input;
+        std::vector<std::string> Chunks;
+        int Grown;
+    } rows[] = {
+        {"",                          {},                                0},
+        {"a",                         {"a"},                             0},
+        {"\n",                        {"\n"},                            0},
+        {"1\n2\n3\n4\n5",             {"1\n2\n3\n", "4\n", "5"},         0},  // at most 3 lines
+        {"12\n34\n5678\n9",           {"12\n34\n", "5678\n", "9"},       0},  // at most 8 bytes a read
+        {"abcdefghijkl\nb\n",         {"abcdefghijkl\nb\n"},             1},  // a long line grows its chunk
+        {y20 + "\n" + "ok",           {y20 + "\n", "ok"},                1},  // 20 bytes: at the limit
+        {std::string(25, 'x') + "\nok\n", {Oversized, "ok\n"},           1},  // dropped up to its line end
+        {std::string(21, 'z'),        {Oversized},                       1},  // the last line, dropped
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Input);
+        const TCut cut = CutAll(row.Input);
+        EXPECT_EQ(cut.Chunks, row.Chunks);
+        EXPECT_EQ(cut.Grown, row.Grown);
+    }
+}
+
+// Lines already read go out before the reader waits for more input, so a
+// slow producer's lines are converted as they come.
+TEST(ChunkReader, HandsOverWholeLinesWithoutWaitingForMore) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    TChunkReader reader(fds[0], Tiny);
+    TChunk chunk;
+    ASSERT_EQ(::write(fds[1], "1\n2", 3), 3);
+    ASSERT_TRUE(reader.Next(chunk, [] {}));
+    EXPECT_EQ(chunk.Input, "1\n");
+    ASSERT_EQ(::write(fds[1], "\n", 1), 1);
+    ::close(fds[1]);
+    ASSERT_TRUE(reader.Next(chunk, [] {}));
+    EXPECT_EQ(chunk.Input, "2\n");
+    EXPECT_FALSE(reader.Next(chunk, [] {}));
+    ::close(fds[0]);
+}
+
+TEST(ChunkReader, ReadErrorThrows) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    TChunkReader reader(fds[1], Tiny);  // the writing end cannot be read
+    TChunk chunk;
+    try {
+        reader.Next(chunk, [] {});
+        ADD_FAILURE() << "no error";
+    } catch (const std::system_error& e) {
+        EXPECT_STREQ(e.what(), "cannot read input: Bad file descriptor");
+    }
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
+}  // namespace
+}  // namespace rotavix::cli

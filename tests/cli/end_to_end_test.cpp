@@ -1,0 +1,226 @@
+// rotavix-convert run as scripts run it: the line contract in both forms, the
+// command line, the interop options, job-count independence and write errors.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "known_lines.h"
+#include "program_run.h"
+
+namespace rotavix::test {
+namespace {
+
+const std::string HalfTurnReport = " 0.35355\t    +NAN\t-0.70711\t-0.61237\tsqrt: DOMAIN error";
+const std::string GimbalLockUp = "    +NAN\t  90.000\t    +NAN\tatan2: DOMAIN error\tatan2: DOMAIN error";
+const std::string GimbalLockDown = "    +NAN\t -90.000\t    +NAN\tatan2: DOMAIN error\tatan2: DOMAIN error";
+
+// One conversion: its command, its texts, and the line it prints.
+struct TLineCase {
+    std::string Command;
+    std::vector<std::string> Texts;
+    std::string Line;
+};
+
+const std::vector<TLineCase> LineCases = {
+    {"to-quaternion", {"30", "45", "60"},                           Q30_45_60},
+    {"to-quaternion", {"-150", "-30", "90"},                        HalfTurnReport},
+    {"to-quaternion", {"90"},                                       " 0.70711\t 0.00000\t 0.00000\t 0.70711"},
+    {"to-quaternion", {"-90", "0", "0"},                            " 0.70711\t 0.00000\t 0.00000\t-0.70711"},
+    {"to-quaternion", {"1,5", "0", "0"},                            " 0.99991\t 0.00000\t 0.00000\t 0.01309"},
+    {"to-quaternion", {"+INF", "0", "0"},                           InvalidOp},
+    {"to-quaternion", {"1e39", "0", "0"},                           Overflow},
+    {"to-euler",      {"0.82236", "0.36042", "0.43968", "0.02226"}, A30_45_60},
+    {"to-euler",      {"0,82236", "0,36042", "0,43968", "0,02226"}, A30_45_60},
+    {"to-euler",      {"0.70711", "0", "0.70711", "0"},             GimbalLockUp},
+    {"to-euler",      {"0.70711", "0", "-0.70711", "0"},            GimbalLockDown},
+    {"to-euler",      {"1", "-0", "0", "0"},                        "   0.000\t   0.000\t   0.000"},
+    {"to-euler",      {"1", "1", "1", "1"},                         "rejected"},
+    {"to-euler",      {"+INF", "0", "0", "0"},                      "rejected"},
+    {"to-euler",      {"+NAN", "0", "0", "0"},                      InvalidOp},
+    {"to-euler",      {"1", "1e39", "0", "0"},                      Overflow},
+};
+
+std::string Joined(const std::vector<std::string>& texts, char separator) {
+    std::string joined;
+    for (std::size_t i = 0; i < texts.size(); ++i) (i == 0 ? joined : joined += separator) += texts[i];
+    return joined;
+}
+
+TEST(ConverterLineContract, ArgumentForm) {
+    for (const auto& row : LineCases) {
+        SCOPED_TRACE(row.Command + " " + Joined(row.Texts, ' '));
+        std::vector<std::string> args{row.Command};
+        args.insert(args.end(), row.Texts.begin(), row.Texts.end());
+        const TRun run = RunConvert(args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out, row.Line + "\n");
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+// Every case as one line of standard input, all of one command in one run.
+TEST(ConverterLineContract, StandardInputForm) {
+    for (const std::string command : {"to-quaternion", "to-euler"}) {
+        SCOPED_TRACE(command);
+        std::string input, expected;
+        for (const auto& row : LineCases) {
+            if (row.Command != command) continue;
+            input += Joined(row.Texts, '\t') + "\n";
+            expected += row.Line + "\n";
+        }
+        const TRun run = RunConvert({command}, input);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out, expected);
+        EXPECT_EQ(run.Err, "");
+    }
+}
+
+TEST(ConverterLineContract, TooManyFieldsKeepsLinesAligned) {
+    const TRun run = RunConvert({"to-quaternion"}, "30\t45\t60\n1\t2\t3\t4\n30\t45\t60\n\t\t\t\t\n");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, Q30_45_60 + "\nerror: line has 4 fields; at most 3 expected\n" + Q30_45_60 +
+                           "\nerror: line has 5 fields; at most 3 expected\n");
+}
+
+// Values may start with '-'; "--" ends the options, so "--help" after it is a
+// value (it reads as -0) and "--" alone converts once with empty texts.
+TEST(ConverterCommandLine, ValuesThatLookLikeOptions) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Out;
+    } rows[] = {
+        {{"to-quaternion", "--", "--help"},        QIdentity + "\n"},
+        {{"to-quaternion", "--"},                  QIdentity + "\n"},
+        {{"to-quaternion", "-90", "-0", "-INF"},   InvalidOp + "\n"},
+        {{"to-euler", "-1", "-0", "-0", "-0"},     "   0.000\t  -0.000\t   0.000\n"},  // M31 = +0, B = -0
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Joined(row.Args, ' '));
+        const TRun run = RunConvert(row.Args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out, row.Out);
+    }
+}
+
+TEST(ConverterCommandLine, UsageErrorsExitWithStatusTwo) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Message;
+    } rows[] = {
+        {{},                                         "no command given"},
+        {{"to-matrix"},                              "unknown command 'to-matrix'"},
+        {{"to-quaternion", "--fast"},                "unknown option '--fast'"},
+        {{"to-quaternion", "1", "2", "3", "4"},      "too many values: to-quaternion takes at most 3"},
+        {{"to-euler", "1", "2", "3", "4", "5"},      "too many values: to-euler takes at most 4"},
+        {{"to-euler", "--jobs"},                     "--jobs needs a number"},
+        {{"to-euler", "--jobs", "0"},                "--jobs needs a whole number from 1 to 1024, not '0'"},
+        {{"to-euler", "--jobs=4x"},                  "--jobs needs a whole number from 1 to 1024, not '4x'"},
+        {{"to-euler", "--header", "1", "0", "0", "0"}, "--header applies to standard input only"},
+    };
+    const std::string usage =
+        "usage: rotavix-convert to-quaternion [options] [A B C]\n"
+        "       rotavix-convert to-euler [options] [Q1 Q2 Q3 Q4]\n"
+        "       rotavix-convert --help | --version\n";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Message);
+        const TRun run = RunConvert(row.Args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "rotavix-convert: " + row.Message + "\n" + usage);
+    }
+}
+
+TEST(ConverterCommandLine, HelpStatesTheConvention) {
+    const TRun run = RunConvert({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.rfind("usage: rotavix-convert to-quaternion", 0), 0u);
+    for (const char* text : {"R = Rz(A)·Ry(B)·Rx(C)", "intrinsic rotations Z-Y'-X''", "degrees",
+                             "Q1 is the scalar part", "from 0.95 to 1.05", "--jobs N", "--scalar-last", "--matrix",
+                             "--header", "A NUL byte ends a field's text"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(run.Out.find(text), std::string::npos);
+    }
+    EXPECT_EQ(RunConvert({"to-euler", "--help"}).Out, run.Out);
+}
+
+TEST(ConverterCommandLine, Version) {
+    const TRun run = RunConvert({"--version"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "rotavix-convert 1.0.0\n");
+}
+
+TEST(ConverterOptions, ScalarLast) {
+    EXPECT_EQ(RunConvert({"to-quaternion", "--scalar-last", "30", "45", "60"}).Out,
+              " 0.36042\t 0.43968\t 0.02226\t 0.82236\n");
+    EXPECT_EQ(RunConvert({"to-euler", "--scalar-last"}, "0.36042\t0.43968\t0.02226\t0.82236\n0\t0.70711\t0\t0.70711\n").Out,
+              A30_45_60 + "\n" + GimbalLockUp + "\n");
+}
+
+// The matrix comes after the results and before the reports. In gimbal lock
+// 2 * 0.70711^2 (as floats) is 1.0000091: the entries are as computed, unnormalised.
+TEST(ConverterOptions, Matrix) {
+    EXPECT_EQ(RunConvert({"to-quaternion", "--matrix", "30", "45", "60"}).Out,
+              Q30_45_60 + "\t 0.61237\t 0.28033\t 0.73920\t 0.35355\t 0.73920\t-0.57322\t-0.70711\t 0.61237\t 0.35355\n");
+    EXPECT_EQ(RunConvert({"to-euler", "--matrix"}, "0.70711\t0\t0.70711\t0\n1\t1\t1\t1\n").Out,
+              "    +NAN\t  90.000\t    +NAN\t 0.00000\t 0.00000\t 1.00001\t 0.00000\t 1.00001\t 0.00000\t-1.00001\t"
+              " 0.00000\t 0.00000\tatan2: DOMAIN error\tatan2: DOMAIN error\nrejected\n");
+}
+
+TEST(ConverterOptions, Header) {
+    EXPECT_EQ(RunConvert({"to-quaternion", "--header"}, "yaw\tpitch\troll\r\n30\t45\t60\n").Out,
+              "Q1\tQ2\tQ3\tQ4\n" + Q30_45_60 + "\n");
+    EXPECT_EQ(RunConvert({"to-euler", "--header", "--scalar-last", "--matrix"}, "x\ty\tz\tw\n").Out,
+              "A\tB\tC\tM11\tM12\tM13\tM21\tM22\tM23\tM31\tM32\tM33\n");
+    EXPECT_EQ(RunConvert({"to-quaternion", "--header", "--scalar-last"}, "").Out, "");
+    EXPECT_EQ(RunConvert({"to-quaternion", "--header", "--scalar-last"}, "a\tb\tc").Out, "Q2\tQ3\tQ4\tQ1\n");
+}
+
+// Many chunks' worth of lines with faults, reports and rejections: the output
+// of eight jobs is that of one, byte for byte.
+TEST(ConverterJobs, OutputIndependentOfJobCount) {
+    for (const std::string command : {"to-quaternion", "to-euler"}) {
+        SCOPED_TRACE(command);
+        std::string input, expected;
+        for (int repeat = 0; repeat < 20000; ++repeat) {
+            for (const auto& row : LineCases) {
+                if (row.Command != command) continue;
+                input += Joined(row.Texts, '\t') + (repeat % 2 == 0 ? "\n" : "\r\n");
+                expected += row.Line + "\n";
+            }
+        }
+        const TRun one = RunConvert({command, "--jobs", "1"}, input);
+        const TRun eight = RunConvert({command, "--jobs=8"}, input);
+        EXPECT_EQ(one.Status, 0);
+        EXPECT_EQ(eight.Status, 0);
+        EXPECT_TRUE(one.Out == expected);  // not EXPECT_EQ: megabytes of text in a failure message
+        EXPECT_TRUE(eight.Out == one.Out);
+    }
+}
+
+TEST(ConverterWriteErrors, EndWithMessageAndStatus) {
+    const std::string input(100000, '\n');
+    const struct {
+        std::vector<std::string> Args;
+        TOutput Output;
+        std::string Err;
+    } rows[] = {
+        {{"to-quaternion", "--jobs", "1"}, TOutput::DeviceFull, "No space left on device"},
+        {{"to-quaternion", "--jobs", "8"}, TOutput::DeviceFull, "No space left on device"},
+        {{"to-quaternion", "30", "45"},    TOutput::DeviceFull, "No space left on device"},
+        {{"--help"},                       TOutput::DeviceFull, "No space left on device"},
+        {{"to-euler", "--jobs", "1"},      TOutput::ClosedPipe, "Broken pipe"},
+        {{"to-euler", "--jobs", "8"},      TOutput::ClosedPipe, "Broken pipe"},
+        {{"to-euler", "1", "0", "0", "0"}, TOutput::ClosedPipe, "Broken pipe"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Joined(row.Args, ' ') + " / " + row.Err);
+        const TRun run = RunConvert(row.Args, input, row.Output);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "rotavix-convert: cannot write output: " + row.Err + "\n");
+    }
+}
+
+}  // namespace
+}  // namespace rotavix::test

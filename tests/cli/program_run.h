@@ -1,0 +1,25 @@
+#pragma once
+// Runs the built rotavix-convert with arguments and standard input, and
+// collects what it writes and how it ends.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rotavix::test {
+
+enum class TOutput {
+    Pipe,        // standard output is collected
+    DeviceFull,  // standard output is /dev/full: every write fails with ENOSPC
+    ClosedPipe,  // standard output is a pipe whose reading end is already closed
+};
+
+struct TRun {
+    int Status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string Out;
+    std::string Err;
+};
+
+TRun RunConvert(const std::vector<std::string>& args, std::string_view input = {}, TOutput output = TOutput::Pipe);
+
+}  // namespace rotavix::test
