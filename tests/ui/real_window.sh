@@ -2,30 +2,18 @@
 # real_window.sh ROTAVIX OUTDIR DPI
 # The built window program on its own Xvfb screen of DPI dots per inch, with
 # Qt told the same logical resolution (QT_FONT_DPI, which stands in for the
-# desktop's Xft.dpi setting; Qt does not take it from Xvfb's -dpi): types and clicks as a
-# user does, reads results back through the clipboard, meets the math-error
-# box, saves a screenshot as OUTDIR/rotavix-window-DPIdpi.png and ends the
+# desktop's Xft.dpi setting; Qt does not take it from Xvfb's -dpi): types and
+# clicks as a user does, reads results back through the clipboard, meets the
+# math-error box, saves a screenshot as OUTDIR/rotavix-window-DPIdpi.png and ends the
 # program with "Exit", which must give status 0.
 set -eu
 rotavix=$1
 outdir=$2
 dpi=$3
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-work=$(mktemp -d)
-app=
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi "$dpi" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap 'if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
+. "$(dirname "$0")/x_session.sh"
+start_xvfb -dpi "$dpi"
+unset QT_SCALE_FACTOR
 QT_FONT_DPI=$dpi
 export QT_FONT_DPI
 
@@ -78,17 +66,14 @@ box=$(timeout 10 xdotool search --sync --onlyvisible --name '^rotavix$' | head -
     fail "no math-error box captioned rotavix"
 import -window "$box" "$outdir/rotavix-math-error-${dpi}dpi.png"
 xdotool windowfocus --sync "$box" key Return
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^rotavix$' >/dev/null || break
-    sleep 0.1
-done
-! xdotool search --onlyvisible --name '^rotavix$' >/dev/null || fail "the math-error box stayed open"
+wait_gone rotavix
 xdotool windowfocus --sync "$window"
 xdotool key --delay 20 Tab Tab
 expect "EdtQ2 after the box" "    +NAN" "$(copied)"
 
-# "Exit" by the mouse, at the middle of the button.
-eval "$(xdotool getwindowgeometry --shell "$window")"
+# "Exit" by the mouse, at the middle of the button (the window has no frame
+# here: no window manager runs). Device pixels: 384, 172, 60 x 20 at 96 dpi;
+# 480, 215, 75 x 25 at 120 dpi.
 case $dpi in
 96) xdotool mousemove --window "$window" 414 182 click 1 ;;
 *) xdotool mousemove --window "$window" 517 227 click 1 ;;

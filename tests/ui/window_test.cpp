@@ -2,6 +2,9 @@
 // yellow marking, faults and the math-error boxes.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +15,12 @@ namespace rotavix::test {
 namespace {
 
 using Texts = std::vector<std::string>;
+
+// The colour painted inside the field, right of its text.
+QColor Background(const TEdit* field) {
+    const QImage image = field->Widget()->grab().toImage();
+    return image.pixelColor(image.width() - 5, image.height() / 2);
+}
 
 class ConversionTest : public WindowTest {
 protected:
@@ -99,6 +108,7 @@ TEST_F(WindowTest, RejectionThenAcceptance) {
     TypeQuaternion({"2", "0", "0", "0"});
     Click(Form->Button2);
     EXPECT_EQ(Describe(), "[][][] [2][0][0][0] YYYY");
+    EXPECT_EQ(Background(Form->EdtQ4), QColor(255, 255, 0));
 
     TypeAngles({"30", "45", "60"});
     Click(Form->Button1);
@@ -106,6 +116,7 @@ TEST_F(WindowTest, RejectionThenAcceptance) {
 
     Click(Form->Button2);
     EXPECT_EQ(Describe(), "[  30.000][  45.000][  60.000] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] WWWW");
+    EXPECT_EQ(Background(Form->EdtQ4), QColor(255, 255, 255));
 
     Type(Form->EdtQ1, "0.5");
     Click(Form->Button2);

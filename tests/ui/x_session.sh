@@ -1,0 +1,31 @@
+# x_session.sh: sourced by the scripts that run the built program in a real X
+# server. Gives fail, start_xvfb and wait_gone; the caller keeps the pid of the
+# program it starts in $app, which the exit trap kills with the server.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# start_xvfb [XVFB OPTIONS...]: a server on a free display, DISPLAY exported.
+start_xvfb() {
+    work=$(mktemp -d)
+    app=
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    trap 'if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+# wait_gone CAPTION: until no visible window has that caption, at most 10 s.
+wait_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
+        sleep 0.1
+    done
+    fail "the window '$1' stayed open"
+}
