@@ -37,10 +37,19 @@ run: build
 test: build test-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
+	$(MAKE) fuzz FUZZ_SECONDS=10
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTAVIX_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# Every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan); make test runs 10 s each.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROTAVIX_FUZZ=ON -DROTAVIX_GUI=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	./$(BUILD)/bin/rotavix-bench
