@@ -14,7 +14,7 @@
 
 namespace rotavix::cli {
 
-inline constexpr unsigned MaxJobs = 1024;
+inline constexpr unsigned MaxJobs = 256;
 
 struct TCommandLine {
     enum class TAction { Convert, Help, Version, UsageError };

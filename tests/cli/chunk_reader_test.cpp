@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "cli/chunk_reader.h"
+#include "memory_file.h"
 
 namespace rotavix::cli {
 namespace {
@@ -17,13 +17,7 @@ namespace {
 constexpr TChunkLimits Tiny{.Bytes = 8, .Lines = 3, .LineBytes = 20};
 const std::string Oversized = "<oversized>";
 
-// A file descriptor that reads back text, as a regular file does.
-int FileWith(const std::string& text) {
-    int fd = ::memfd_create("chunk-reader-input", MFD_CLOEXEC);
-    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    ::lseek(fd, 0, SEEK_SET);
-    return fd;
-}
+using test::FileWith;
 
 struct TCut {
     std::vector<std::string> Chunks;

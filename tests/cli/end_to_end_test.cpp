@@ -115,8 +115,8 @@ TEST(ConverterCommandLine, UsageErrorsExitWithStatusTwo) {
         {{"to-quaternion", "1", "2", "3", "4"},      "too many values: to-quaternion takes at most 3"},
         {{"to-euler", "1", "2", "3", "4", "5"},      "too many values: to-euler takes at most 4"},
         {{"to-euler", "--jobs"},                     "--jobs needs a number"},
-        {{"to-euler", "--jobs", "0"},                "--jobs needs a whole number from 1 to 1024, not '0'"},
-        {{"to-euler", "--jobs=4x"},                  "--jobs needs a whole number from 1 to 1024, not '4x'"},
+        {{"to-euler", "--jobs", "0"},                "--jobs needs a whole number from 1 to 256, not '0'"},
+        {{"to-euler", "--jobs=4x"},                  "--jobs needs a whole number from 1 to 256, not '4x'"},
         {{"to-euler", "--header", "1", "0", "0", "0"}, "--header applies to standard input only"},
     };
     const std::string usage =

@@ -3,31 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "cli/stream_converter.h"
+#include "memory_file.h"
 
 namespace rotavix::cli {
 namespace {
 
 constexpr TChunkLimits Tiny{.Bytes = 16, .Lines = 2, .LineBytes = 40};
 
-int FileWith(const std::string& text) {
-    int fd = ::memfd_create("stream-input", MFD_CLOEXEC);
-    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    ::lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
-std::string Contents(int fd) {
-    std::string text(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
-    EXPECT_EQ(::pread(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
-    return text;
-}
+using test::Contents;
+using test::FileWith;
 
 TStreamOptions Options(TDirection direction, unsigned jobs, bool header = false) {
     TStreamOptions options;
