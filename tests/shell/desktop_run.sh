@@ -11,21 +11,8 @@ rotavix=$1
 close_window=$2
 mode=$3
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-work=$(mktemp -d)
-app=
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap 'if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+. "$(dirname "$0")/../x_session.sh"
+start_xvfb
 
 # Each of these would change the run if Qt saw it (another platform, another
 # display, right-to-left layout, another window name).
@@ -49,11 +36,7 @@ exit)
         fail "no exception box captioned Rotavix"
     [ "$(xdotool search --onlyvisible --name '^Rotavix$' | wc -l)" -eq 1 ] || fail "more than one box"
     xdotool windowfocus --sync "$box" key Return
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name '^Rotavix$' >/dev/null || break
-        sleep 0.1
-    done
-    ! xdotool search --onlyvisible --name '^Rotavix$' >/dev/null || fail "the box stayed open"
+    wait_gone Rotavix
     # The focus is back on "<--": one Tab to "Exit", which Space presses.
     xdotool key --delay 20 Tab space
     ;;

@@ -11,7 +11,7 @@ rotavix=$1
 outdir=$2
 dpi=$3
 
-. "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/../x_session.sh"
 start_xvfb -dpi "$dpi"
 unset QT_SCALE_FACTOR
 QT_FONT_DPI=$dpi
