@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
-           qt6-base-dev libgl-dev fonts-dejavu-core locales \
+           qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
            clang libclang-rt-14-dev dpkg-dev file
 
@@ -29,10 +29,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/bin/rotavix ]; then ./$(BUILD)/bin/rotavix; else \
-	    ./$(BUILD)/bin/rotavix-convert --help; \
-	    echo; echo '$$ rotavix-convert to-quaternion 30 45 60'; \
-	    ./$(BUILD)/bin/rotavix-convert to-quaternion 30 45 60; fi
+	./$(BUILD)/bin/rotavix
 
 test: build test-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -59,4 +56,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
