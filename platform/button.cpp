@@ -6,7 +6,8 @@
 namespace rotavix {
 namespace {
 
-// Outside a dialog a QPushButton ignores Enter; a focused button here takes it as a click.
+// Outside a dialog a QPushButton ignores Enter; a focused button here takes it
+// as a click, the main keyboard's Return and the keypad's Enter alike.
 class TPushButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -14,7 +15,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && event->modifiers() == Qt::NoModifier) {
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             if (!event->isAutoRepeat()) click();
             return;
         }

@@ -83,14 +83,16 @@ TEST_F(KeyboardTest, EnterAndEscapeInAFieldPressNothing) {
 TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedButton) {
     const struct {
         Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;  // the keypad's Enter comes with KeypadModifier
         bool Forward;
         const char* After;
     } rows[] = {
-        {Qt::Key_Space, true, "[30][45][60] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] WWWW"},
-        {Qt::Key_Return, true, "[30][45][60] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] WWWW"},
-        {Qt::Key_Enter, true, "[30][45][60] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] WWWW"},
-        {Qt::Key_Space, false, "[][][] [][][][] YYYY"},
-        {Qt::Key_Return, false, "[][][] [][][][] YYYY"},
+        {Qt::Key_Space, Qt::NoModifier, true, "[30][45][60] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] WWWW"},
+        {Qt::Key_Return, Qt::NoModifier, true, "[30][45][60] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] WWWW"},
+        {Qt::Key_Enter, Qt::NoModifier, true, "[30][45][60] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] WWWW"},
+        {Qt::Key_Enter, Qt::KeypadModifier, true, "[30][45][60] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] WWWW"},
+        {Qt::Key_Space, Qt::NoModifier, false, "[][][] [][][][] YYYY"},
+        {Qt::Key_Return, Qt::NoModifier, false, "[][][] [][][][] YYYY"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.Key) + (row.Forward ? " -->" : " <--"));
@@ -99,7 +101,7 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedButton) {
         TypeQuaternion({"", "", "", ""});
         TButton* button = row.Forward ? Form->Button1 : Form->Button2;
         button->Widget()->setFocus(Qt::TabFocusReason);
-        Press(row.Key);
+        Press(row.Key, row.Modifiers);
         EXPECT_EQ(Describe(), row.After);
     }
 }
