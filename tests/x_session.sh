@@ -1,5 +1,5 @@
 # x_session.sh: sourced by the scripts that run the built program in a real X
-# server. Gives fail, start_xvfb and wait_gone; the caller keeps the pid of the
+# server. Gives fail, start_xvfb, wait_gone and wait_focus; the caller keeps the pid of the
 # program it starts in $app, which the exit trap kills with the server.
 
 fail() {
@@ -28,4 +28,13 @@ wait_gone() {
         sleep 0.1
     done
     fail "the window '$1' stayed open"
+}
+
+# wait_focus WINDOW: until WINDOW has the input focus, at most 10 s.
+wait_focus() {
+    for _ in $(seq 100); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the focus did not come back to window $1"
 }

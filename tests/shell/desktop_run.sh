@@ -37,6 +37,7 @@ exit)
     [ "$(xdotool search --onlyvisible --name '^Rotavix$' | wc -l)" -eq 1 ] || fail "more than one box"
     xdotool windowfocus --sync "$box" key Return
     wait_gone Rotavix
+    wait_focus "$window"
     # The focus is back on "<--": one Tab to "Exit", which Space presses.
     xdotool key --delay 20 Tab space
     ;;

@@ -24,15 +24,23 @@ window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | hea
 xdotool windowfocus --sync "$window"
 sleep 0.3
 
-# Copies the text of the field that Tab has just entered (and selected).
-copied() {
-    xdotool key --delay 20 ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard
-}
-
 expect() {  # what, expected, actual
     [ "$3" = "$2" ] || fail "$1: expected '$2', got '$3'"
+}
+
+# expect_copied WHAT EXPECTED: copies the text of the field that Tab has just
+# entered (and selected) and waits up to 5 s for the clipboard to hold
+# EXPECTED. Each call expects another text than the call before it, so the
+# previous copy cannot pass for this one.
+expect_copied() {
+    xdotool key --delay 20 ctrl+c
+    got=
+    for _ in $(seq 50); do
+        got=$(xclip -o -selection clipboard 2>/dev/null) || got=
+        [ "$got" = "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "$1: expected '$2', got '$got'"
 }
 
 # The focus starts in EdtRz. Angles with a decimal comma, then Tab to "-->"
@@ -43,14 +51,14 @@ xdotool type --delay 20 '45'
 xdotool key --delay 20 Tab
 xdotool type --delay 20 '60'
 xdotool key --delay 20 Tab space Tab
-expect "EdtQ1 after -->" " 0.82236" "$(copied)"
+expect_copied "EdtQ1 after -->" " 0.82236"
 xdotool key --delay 20 Tab Tab Tab
-expect "EdtQ4 after -->" " 0.02226" "$(copied)"
+expect_copied "EdtQ4 after -->" " 0.02226"
 
 # Tab to "<--", Enter: the angles come back; Shift+Tab walks back to EdtRx.
 xdotool key --delay 20 Tab Return
 xdotool key --delay 20 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-expect "EdtRx after <--" "  60.000" "$(copied)"
+expect_copied "EdtRx after <--" "  60.000"
 import -window "$window" "$outdir/rotavix-window-${dpi}dpi.png"
 
 # A negative radicand: one math-error box captioned with the program's file
@@ -69,7 +77,7 @@ xdotool windowfocus --sync "$box" key Return
 wait_gone rotavix
 xdotool windowfocus --sync "$window"
 xdotool key --delay 20 Tab Tab
-expect "EdtQ2 after the box" "    +NAN" "$(copied)"
+expect_copied "EdtQ2 after the box" "    +NAN"
 
 # "Exit" by the mouse, at the middle of the button (the window has no frame
 # here: no window manager runs). Device pixels: 384, 172, 60 x 20 at 96 dpi;
