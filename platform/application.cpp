@@ -11,6 +11,8 @@
 
 #include <exception>
 
+#include "platform/forms.h"
+
 namespace rotavix {
 
 TApplication* Application = nullptr;
@@ -89,7 +91,7 @@ void TApplication::SetIcon(const std::string& path) {
 }
 
 void TApplication::Run() {
-    if (MainForm != nullptr && ShowMainForm != nullptr) ShowMainForm(MainForm);
+    if (MainForm != nullptr) MainForm->Show();
     // A loop of its own: QCoreApplication::exit would also end the loop of an
     // open message box.
     QEventLoop loop;

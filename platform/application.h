@@ -58,10 +58,7 @@ public:
     void CreateForm(TFormClass*& reference) {
         reference = nullptr;
         reference = new TFormClass(this);  // on throw the reference stays null
-        if (MainForm == nullptr) {
-            MainForm = reference;
-            ShowMainForm = [](TForm* form) { static_cast<TFormClass*>(form)->Show(); };
-        }
+        if (MainForm == nullptr) MainForm = reference;
     }
 
     // Shows MainForm and runs the loop until Terminate.
@@ -82,7 +79,6 @@ private:
     void EndLoop();
 
     std::string TitleText;
-    void (*ShowMainForm)(TForm*) = nullptr;
     QEventLoop* MainLoop = nullptr;  // Run's loop while it runs
     bool Terminated = false;
 };
