@@ -145,8 +145,7 @@ TEST(HandleException, OutsideACatchBlockShowsNothing) {
     std::vector<TBoxSeen> boxes;
     {
         TBoxCloser closer(boxes);
-        Application->HandleException(nullptr);
-        QTest::qWait(50);  // room for a box to open, had one been asked for
+        Application->HandleException(nullptr);  // a box would be modal: closed and seen in here
     }
     EXPECT_TRUE(boxes.empty());
 }
