@@ -82,8 +82,7 @@ TForm::~TForm() = default;
 QScrollArea* TForm::Window() const { return static_cast<QScrollArea*>(Widget()); }
 
 void TForm::Show() {
-    const std::vector<TControl*> order = TabOrderList();
-    if (!order.empty() && Window()->focusWidget() == nullptr) order.front()->Widget()->setFocus(Qt::OtherFocusReason);
+    FocusFirstControl();
     Window()->show();
 }
 
@@ -116,6 +115,11 @@ void TForm::AppendTabOrder(const TControl* parent, std::vector<TControl*>& list)
 
 void TForm::FirstActivated() {
     ApplyBounds();
+    FocusFirstControl();
+}
+
+// Unless a control has the focus already, the first one in tab order gets it.
+void TForm::FocusFirstControl() {
     const std::vector<TControl*> order = TabOrderList();
     if (!order.empty() && Window()->focusWidget() == nullptr) order.front()->Widget()->setFocus(Qt::OtherFocusReason);
 }

@@ -73,6 +73,7 @@ protected:
 private:
     TControl* CreateControl(const TFormResource& resource, const TControlResource& row);
     void AppendTabOrder(const TControl* parent, std::vector<TControl*>& list) const;
+    void FocusFirstControl();
     void UpdateScrollRange();
 
     QWidget* Client;
