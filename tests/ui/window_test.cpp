@@ -2,6 +2,7 @@
 // yellow marking, faults and the math-error boxes.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QColor>
 #include <QImage>
 
@@ -99,6 +100,20 @@ TEST_F(WindowTest, QuaternionToAngles) {
         EXPECT_EQ(Angles(), row.Angles);
         EXPECT_EQ(QuaternionColors(), row.Colors);
     }
+}
+
+// A field takes a pasted text of any length, and the conversion reads it
+// whole: cut anywhere, these leading zeros would read as 0 instead of 30.
+TEST_F(WindowTest, FieldsHaveNoLengthLimit) {
+    const std::string angle = std::string(39'998, '0') + "30";
+    QApplication::clipboard()->setText(QString::fromStdString(angle));
+    QTest::mouseClick(Form->EdtRz->LineEdit(), Qt::LeftButton);
+    QTest::keyClick(Form->EdtRz->LineEdit(), Qt::Key_V, Qt::ControlModifier);
+    Type(Form->EdtRy, "45");
+    Type(Form->EdtRx, "60");
+    Click(Form->Button1);
+    EXPECT_EQ(Form->EdtRz->Text().size(), angle.size());  // not the texts: 40000 characters in a failure
+    EXPECT_EQ(Quaternion(), (Texts{" 0.82236", " 0.36042", " 0.43968", " 0.02226"}));
 }
 
 // Yellow stays through "-->", which writes only texts; only an accepted "<--"
