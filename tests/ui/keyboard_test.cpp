@@ -62,6 +62,17 @@ TEST_F(KeyboardTest, TabWalksTheFocusOrderAndSelectsFields) {
     EXPECT_EQ(FocusedName(), "EdtRz");
 }
 
+// Only the keyboard selects on entry: a click puts the cursor in the text.
+TEST_F(KeyboardTest, AClickIntoAFieldSelectsNothing) {
+    FillAll("12,5");
+    for (TEdit* field : {Form->EdtRy, Form->EdtQ3}) {
+        SCOPED_TRACE(field->Name());
+        QTest::mouseClick(field->LineEdit(), Qt::LeftButton);
+        EXPECT_EQ(FocusedName(), field->Name());
+        EXPECT_EQ(SelectedText(), "");
+    }
+}
+
 // With the focus in a field, Enter and Escape convert nothing: the texts would
 // change if either arrow button ran ("2 0 0 0" is rejected).
 TEST_F(KeyboardTest, EnterAndEscapeInAFieldPressNothing) {
