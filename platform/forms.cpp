@@ -86,8 +86,6 @@ void TForm::Show() {
     Window()->show();
 }
 
-void TForm::Close() { Window()->close(); }
-
 TControl* TForm::FindControl(std::string_view name) const {
     const auto found = std::find_if(ControlList.begin(), ControlList.end(),
                                     [name](const TControl* control) { return control->Name() == name; });

@@ -40,7 +40,6 @@ public:
     ~TForm() override;
 
     void Show();
-    void Close();
 
     // The controls in creation order; Name lookup among them.
     const std::vector<TControl*>& Controls() const { return ControlList; }
@@ -50,7 +49,6 @@ public:
     std::vector<TControl*> TabOrderList() const;
 
     const TFontResource& Font() const { return FontValue; }
-    TScreenPixels Screen() const { return ScreenValue; }
 
     // The window the form is shown in.
     QScrollArea* Window() const;
