@@ -19,8 +19,9 @@ void TBoxCloser::Poll() {
         WaitedForActive = 0;
         return;
     }
-    // Give the box up to a second to become the active window, as it should.
-    if (!box->isActiveWindow() && ++WaitedForActive < 100) return;
+    // Give the box up to five seconds (a slow sanitizer build) to become the
+    // active window, as it should.
+    if (!box->isActiveWindow() && ++WaitedForActive < 500) return;
     WaitedForActive = 0;
     QAbstractButton* ok = box->button(QMessageBox::Ok);
     if (ok == nullptr) return;  // not a box of ours: leave it, the test fails on its count
