@@ -121,16 +121,17 @@ double ConvertFieldText(std::string_view s) {
                                                          : std::numeric_limits<double>::infinity();
     if (exponent < -WrittenExponentLimit) return zero;
 
-    long power = scale + exponent;
-    long double value;
+    // Fast path: one extended operation on exact operands rounds the decimal
+    // once; its result lies between 1e-27 and 1e46, where narrowing to double
+    // is plain rounding to nearest.
+    const long power = scale + exponent;
+    double magnitude;
     if (!dropped && power >= 0 && power <= MaxExactPower)
-        value = static_cast<long double>(mantissa) * PowersOfTen[power];  // one rounding
+        magnitude = static_cast<double>(static_cast<long double>(mantissa) * PowersOfTen[power]);
     else if (!dropped && power < 0 && power >= -MaxExactPower)
-        value = static_cast<long double>(mantissa) / PowersOfTen[-power];
+        magnitude = static_cast<double>(static_cast<long double>(mantissa) / PowersOfTen[-power]);
     else
-        value = ExtendedFromDecimal(significand, exponent);
-
-    double magnitude = NarrowToDouble(value);
+        magnitude = NarrowToDouble(ExtendedFromDecimal(significand, exponent));
     return negative ? -magnitude : magnitude;
 }
 

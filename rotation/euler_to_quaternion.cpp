@@ -22,9 +22,10 @@ void EulerToQuaternion(TRotationState& s, TAngleTexts& angleText, TQuatTexts& qu
     StoreFloat(s.RadC, ld{s.DegC} * DegToRad);
 
     // sin and cos are pure, so each is evaluated once per angle.
-    const ld sa = sin(s.RadA), ca = cos(s.RadA);
-    const ld sb = sin(s.RadB), cb = cos(s.RadB);
-    const ld sc = sin(s.RadC), cc = cos(s.RadC);
+    ld sa, ca, sb, cb, sc, cc;
+    sincos(s.RadA, sa, ca);
+    sincos(s.RadB, sb, cb);
+    sincos(s.RadC, sc, cc);
     StoreFloat(s.M11, cb * ca);
     StoreFloat(s.M12, sc * (sb * ca) - cc * sa);
     StoreFloat(s.M13, cc * (sb * ca) + sc * sa);

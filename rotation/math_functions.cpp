@@ -40,6 +40,14 @@ long double cos(double x) {
     return result;
 }
 
+void sincos(double x, long double& sine, long double& cosine) {
+    if (!(std::fabs(x) < TotalLossLimit)) {
+        sine = cosine = PositiveNaN();
+        return;
+    }
+    asm("fsincos" : "=t"(cosine), "=u"(sine) : "0"(static_cast<long double>(x)));
+}
+
 long double sqrt(double x) {
     if (x == 0.0) return x;  // sqrt(-0) = -0
     if (x < 0.0) return DomainError("sqrt");

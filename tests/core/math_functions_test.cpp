@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +51,30 @@ TEST(SinCos, BelowTwoToThe53IsANumber) {
     EXPECT_EQ(Bits(rotavix::sin(0.0)), Bits(0.0L));
     EXPECT_EQ(Bits(rotavix::sin(-0.0)), Bits(-0.0L));
     EXPECT_EQ(Bits(rotavix::cos(-0.0)), Bits(1.0L));
+}
+
+// The conversions take sine and cosine from one FSINCOS. Every float below
+// 2^53 in magnitude was checked once; this samples a stride of all of them,
+// both signs, plus the arguments where sin and cos give up.
+TEST(SinCos, SameBitsAsSinAndCos) {
+    int compared = 0;
+    for (std::uint32_t magnitude = 0; magnitude < 0x5a000000u; magnitude += 4099) {
+        for (std::uint32_t sign : {0u, 0x80000000u}) {
+            const double x = std::bit_cast<float>(magnitude | sign);
+            long double sine, cosine;
+            rotavix::sincos(x, sine, cosine);
+            ASSERT_EQ(Bits(sine), Bits(rotavix::sin(x))) << x;
+            ASSERT_EQ(Bits(cosine), Bits(rotavix::cos(x))) << x;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 700000);
+    for (double x : {0x1p53, -0x1p53, Inf, -Inf, NaN}) {
+        long double sine, cosine;
+        rotavix::sincos(x, sine, cosine);
+        EXPECT_EQ(Bits(sine), PositiveQuietNaN) << x;
+        EXPECT_EQ(Bits(cosine), PositiveQuietNaN) << x;
+    }
 }
 
 TEST(Sqrt, ZerosReturnThemselvesSilently) {
