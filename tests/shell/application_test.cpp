@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "tests/shell/box_closer.h"
+#include "tests/modal_boxes.h"
 
 namespace rotavix {
 namespace {
@@ -81,15 +81,13 @@ TEST(EventFault, EachEscapingExceptionGivesOneBoxAndTheLoopGoesOn) {
         SCOPED_TRACE(row.name);
         TThrowingObject target;
         target.Throw = row.raise;
-        std::vector<TBoxSeen> boxes;
-        {
-            TBoxCloser closer(boxes);
+        const std::vector<test::TSeenBox> boxes = test::CloseBoxesDuring([&] {
             // A faulting event, an ordinary one and the end, all queued before the loop runs.
             QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
             QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
             Application->Terminate();
             Application->Run();
-        }
+        });
         EXPECT_EQ(target.Handled, 2);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Caption, "Rotavix");
@@ -104,14 +102,12 @@ TEST(EventFault, EachEscapingExceptionGivesOneBoxAndTheLoopGoesOn) {
 TEST(EventFault, CaptionIsTheCurrentTitle) {
     TThrowingObject target;
     target.Throw = [] { throw EZeroDivide(); };
-    std::vector<TBoxSeen> boxes;
     Application->SetTitle("Another title");
-    {
-        TBoxCloser closer(boxes);
+    const std::vector<test::TSeenBox> boxes = test::CloseBoxesDuring([&] {
         QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
         Application->Terminate();
         Application->Run();
-    }
+    });
     Application->SetTitle("Rotavix");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Caption, "Another title");
@@ -128,11 +124,9 @@ TEST(ShowException, ActiveWindowAndFocusComeBackAfterOk) {
     second.setFocus();
     ASSERT_EQ(QApplication::focusWidget(), &second);
 
-    std::vector<TBoxSeen> boxes;
-    {
-        TBoxCloser closer(boxes);
+    const std::vector<test::TSeenBox> boxes = test::CloseBoxesDuring([&] {
         Application->ShowException(EOverflow());
-    }
+    });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Parent, &window);  // placed over the window it interrupts
     EXPECT_TRUE(boxes[0].Active);
@@ -142,11 +136,9 @@ TEST(ShowException, ActiveWindowAndFocusComeBackAfterOk) {
 }
 
 TEST(HandleException, OutsideACatchBlockShowsNothing) {
-    std::vector<TBoxSeen> boxes;
-    {
-        TBoxCloser closer(boxes);
+    const std::vector<test::TSeenBox> boxes = test::CloseBoxesDuring([&] {
         Application->HandleException(nullptr);  // a box would be modal: closed and seen in here
-    }
+    });
     EXPECT_TRUE(boxes.empty());
 }
 

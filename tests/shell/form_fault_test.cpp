@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "tests/shell/box_closer.h"
+#include "tests/modal_boxes.h"
 #include "ui/form1.h"
 
 namespace rotavix {
@@ -56,11 +56,9 @@ TEST(FormFault, OneBoxThenTheWindowConvertsAgain) {
         SCOPED_TRACE(row.name);
         Type(row.field, row.text);
         const std::vector<std::string> before = FieldTexts();
-        std::vector<TBoxSeen> boxes;
-        {
-            TBoxCloser closer(boxes);
+        const std::vector<test::TSeenBox> boxes = test::CloseBoxesDuring([&] {
             Click(row.button);
-        }
+        });
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Caption, "Rotavix");
         EXPECT_EQ(boxes[0].Text, row.shown);
@@ -75,11 +73,9 @@ TEST(FormFault, OneBoxThenTheWindowConvertsAgain) {
     Type(&TForm1::EdtRz, "30");
     Type(&TForm1::EdtRy, "45");
     Type(&TForm1::EdtRx, "60");
-    std::vector<TBoxSeen> boxes;
-    {
-        TBoxCloser closer(boxes);
+    const std::vector<test::TSeenBox> boxes = test::CloseBoxesDuring([&] {
         Click(&TForm1::Button1);
-    }
+    });
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(FieldTexts(), (std::vector<std::string>{"30", "45", "60", " 0.82236", " 0.36042", " 0.43968", " 0.02226"}));
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "modal_boxes.h"
+#include "tests/modal_boxes.h"
 #include "platform/exceptions.h"
 #include "platform/pixels.h"
 #include "platform/published.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modal_boxes.h"
+#include "tests/modal_boxes.h"
 #include "window_fixture.h"
 
 namespace rotavix::test {
