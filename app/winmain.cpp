@@ -1,7 +1,7 @@
 #include "app/winmain.h"
 
 #include "platform/application.h"
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 #include "ui/form1.h"
 
 using rotavix::Application;

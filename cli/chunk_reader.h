@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/chunk.h"
-#include "rotation/function_ref.h"
+#include "base/function_ref.h"
 
 namespace rotavix::cli {
 

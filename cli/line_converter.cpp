@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/exceptions.h"
-#include "platform/math_error_report.h"
+#include "base/exceptions.h"
+#include "base/math_error_report.h"
 #include "rotation/euler_to_quaternion.h"
 #include "rotation/quaternion_to_euler.h"
 
@@ -47,7 +47,7 @@ void TLineConverter::ConvertFields(std::span<const std::string_view> texts, std:
         if (Direction == TDirection::ToQuaternion) {
             std::array<std::string_view, 3> angles{};
             for (std::size_t i = 0; i < texts.size() && i < angles.size(); ++i) angles[i] = texts[i];
-            EulerToQuaternion(State, AngleText, QuatText, angles, append);
+            EulerToQuaternion(Conversion, angles, append);
             if (holdScalar) (out += '\t') += scalar;  // a view of QuatText[0], still intact
         } else {
             // Input order Q1 Q2 Q3 Q4, or x y z w with ScalarLast.
@@ -56,7 +56,7 @@ void TLineConverter::ConvertFields(std::span<const std::string_view> texts, std:
             std::array<std::string_view, 4> components{};
             for (std::size_t i = 0; i < components.size(); ++i)
                 if (order[i] < texts.size()) components[i] = texts[order[i]];
-            TVerdict verdict = QuaternionToEuler(State, QuatText, AngleText, components, [](TVerdict) {}, append);
+            TVerdict verdict = QuaternionToEuler(Conversion, components, [](TVerdict) {}, append);
             if (verdict == TVerdict::Rejected) {
                 out += "rejected";
                 converted = false;
@@ -72,8 +72,8 @@ void TLineConverter::ConvertFields(std::span<const std::string_view> texts, std:
 }
 
 void TLineConverter::AppendMatrix(std::string& out) {
-    for (float entry : {State.M11, State.M12, State.M13, State.M21, State.M22, State.M23, State.M31, State.M32,
-                        State.M33}) {
+    const TRotationState& s = Conversion.State;
+    for (float entry : {s.M11, s.M12, s.M13, s.M21, s.M22, s.M23, s.M31, s.M32, s.M33}) {
         out += '\t';
         out += WriteFieldNumber(entry, MatrixText, QuatFormat);
     }
@@ -112,8 +112,8 @@ void TLineConverter::AppendColumnNames(std::string& out) const {
 }
 
 void TLineConverter::TrimBuffers() {
-    for (auto& text : AngleText) Trim(text);
-    for (auto& text : QuatText) Trim(text);
+    for (auto& text : Conversion.AngleText) Trim(text);
+    for (auto& text : Conversion.QuatText) Trim(text);
     Trim(Reports);
 }
 

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "fieldtext/field_text.h"
-#include "rotation/rotation_state.h"
+#include "rotation/conversion.h"
 
 namespace rotavix::cli {
 
@@ -60,9 +60,7 @@ private:
 
     TDirection Direction;
     TConvertOptions Options;
-    TRotationState State{};
-    TAngleTexts AngleText;
-    TQuatTexts QuatText;
+    TConversion Conversion;
     TFieldText MatrixText;
     std::string Reports;
 };

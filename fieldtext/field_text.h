@@ -41,10 +41,6 @@ using TFieldText = std::string;
 using TAngleTexts = std::array<TFieldText, 3>;  // A (EdtRz), B (EdtRy), C (EdtRx)
 using TQuatTexts = std::array<TFieldText, 4>;   // EdtQ1 .. EdtQ4
 
-// The process-wide buffers used by the window.
-extern TAngleTexts AngleText;
-extern TQuatTexts QuatText;
-
 // printf's "%<Width>.<Decimals>f", for Decimals from 0 to 12 (the writer's exact
 // arithmetic needs the float's significand times 10^Decimals to fit 64 bits).
 struct TFieldFormat {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fieldtext/field_text.h"
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 
 namespace rotavix {
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/exceptions.h"
-#include "platform/math_error_report.h"
+#include "base/exceptions.h"
+#include "base/math_error_report.h"
 #include "rotation/euler_to_quaternion.h"
 #include "rotation/quaternion_to_euler.h"
 
@@ -24,14 +24,8 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-struct TWorkspace {
-    TRotationState State{};
-    TAngleTexts AngleText;
-    TQuatTexts QuatText;
-};
-
 // The event log of one conversion: texts, reports, the verdict, a fault.
-std::vector<std::string> Convert(TWorkspace& w, bool toEuler, const std::array<std::string_view, 4>& texts) {
+std::vector<std::string> Convert(TConversion& w, bool toEuler, const std::array<std::string_view, 4>& texts) {
     std::vector<std::string> log;
     TScopedMathErrorHook hook({[](void* context, std::string_view report) {
                                    Require(report == "sqrt: DOMAIN error" || report == "atan2: DOMAIN error");
@@ -44,11 +38,11 @@ std::vector<std::string> Convert(TWorkspace& w, bool toEuler, const std::array<s
     };
     try {
         if (toEuler) {
-            QuaternionToEuler(w.State, w.QuatText, w.AngleText, texts,
+            QuaternionToEuler(w, texts,
                               [&](TVerdict v) { log.emplace_back(v == TVerdict::Accepted ? "accepted" : "rejected"); },
                               onText);
         } else {
-            EulerToQuaternion(w.State, w.AngleText, w.QuatText, {texts[0], texts[1], texts[2]}, onText);
+            EulerToQuaternion(w, {texts[0], texts[1], texts[2]}, onText);
         }
     } catch (const EInvalidOp& e) {
         log.emplace_back(e.Message);
@@ -70,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text = rest.substr(0, tab);
         rest = tab == std::string_view::npos ? std::string_view{} : rest.substr(tab + 1);
     }
-    static TWorkspace used;  // keeps whatever earlier inputs left in it
-    TWorkspace fresh;
+    static TConversion used;  // keeps whatever earlier inputs left in it
+    TConversion fresh;
     Require(Convert(used, toEuler, texts) == Convert(fresh, toEuler, texts));
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fieldtext/field_text.h"
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "base/exceptions.h"
 #include "platform/component.h"
-#include "platform/exceptions.h"
 
 class QApplication;
 class QEventLoop;

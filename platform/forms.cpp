@@ -12,7 +12,7 @@
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/edit.h"
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/group_box.h"
 #include "platform/label.h"
 

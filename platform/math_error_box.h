@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/math_error_report.h"
+#include "base/math_error_report.h"
 
 namespace rotavix {
 

@@ -1,21 +1,19 @@
 #include "rotation/euler_to_quaternion.h"
 
+#include "rotation/field_group.h"
 #include "rotation/math_functions.h"
 #include "rotation/numeric_rules.h"
 
 namespace rotavix {
 
-void EulerToQuaternion(TRotationState& s, TAngleTexts& angleText, TQuatTexts& quatText,
-                       const std::array<std::string_view, 3>& angles, TTextSink onComponent) {
+void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
+                       TTextSink onComponent) {
     using ld = long double;
+    TRotationState& s = conversion.State;
+    TQuatTexts& quatText = conversion.QuatText;
     SetConversionMode();
 
-    // Read in three passes: copy all, fold all, then convert and store each.
-    for (int i = 0; i < 3; ++i) CopyFieldText(angles[i], angleText[i]);
-    for (auto& text : angleText) FoldDecimalComma(text);
-    StoreFloat(s.DegA, ConvertFieldText(angleText[0]));
-    StoreFloat(s.DegB, ConvertFieldText(angleText[1]));
-    StoreFloat(s.DegC, ConvertFieldText(angleText[2]));
+    ReadFieldGroup(angles, conversion.AngleText, s, {&TRotationState::DegA, &TRotationState::DegB, &TRotationState::DegC});
 
     StoreFloat(s.RadA, ld{s.DegA} * DegToRad);
     StoreFloat(s.RadB, ld{s.DegB} * DegToRad);

@@ -6,20 +6,19 @@
 #include <array>
 #include <string_view>
 
-#include "fieldtext/field_text.h"
-#include "rotation/function_ref.h"
-#include "rotation/rotation_state.h"
+#include "base/function_ref.h"
+#include "rotation/conversion.h"
 
 namespace rotavix {
 
 using TTextSink = TFunctionRef<void(std::string_view)>;
 
-// Reads the texts of A, B, C into angleText and the record, converts, and
-// hands the four component texts to onComponent in the order Q1..Q4, each
-// formatted into quatText just before it is handed over. A negative radicand
+// Reads the texts of A, B, C into the conversion's AngleText and record,
+// converts, and hands the four component texts to onComponent in the order
+// Q1..Q4, each formatted into its QuatText just before it is handed over. A negative radicand
 // is reported through ReportMathError and gives a NaN component. Faults
 // (EOverflow on reading, EInvalidOp on a NaN sign test) leave before any text.
-void EulerToQuaternion(TRotationState& state, TAngleTexts& angleText, TQuatTexts& quatText,
-                       const std::array<std::string_view, 3>& angles, TTextSink onComponent);
+void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
+                       TTextSink onComponent);
 
 }  // namespace rotavix

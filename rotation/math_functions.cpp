@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math_error_report.h"
+#include "base/math_error_report.h"
 
 namespace rotavix {
 namespace {

@@ -12,7 +12,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 
 static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit format");
 

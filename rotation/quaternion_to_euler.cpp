@@ -1,5 +1,6 @@
 #include "rotation/quaternion_to_euler.h"
 
+#include "rotation/field_group.h"
 #include "rotation/math_functions.h"
 #include "rotation/numeric_rules.h"
 
@@ -15,16 +16,13 @@ ld SquaredLength(const TRotationState& s) {
 
 }  // namespace
 
-TVerdict QuaternionToEuler(TRotationState& s, TQuatTexts& quatText, TAngleTexts& angleText,
-                           const std::array<std::string_view, 4>& components, TVerdictSink onVerdict,
-                           TTextSink onAngle) {
+TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
+                           TVerdictSink onVerdict, TTextSink onAngle) {
+    TRotationState& s = conversion.State;
+    TAngleTexts& angleText = conversion.AngleText;
     SetConversionMode();
-    for (int i = 0; i < 4; ++i) CopyFieldText(components[i], quatText[i]);
-    for (auto& text : quatText) FoldDecimalComma(text);
-    StoreFloat(s.Q1, ConvertFieldText(quatText[0]));
-    StoreFloat(s.Q2, ConvertFieldText(quatText[1]));
-    StoreFloat(s.Q3, ConvertFieldText(quatText[2]));
-    StoreFloat(s.Q4, ConvertFieldText(quatText[3]));
+    ReadFieldGroup(components, conversion.QuatText, s,
+                   {&TRotationState::Q1, &TRotationState::Q2, &TRotationState::Q3, &TRotationState::Q4});
 
     // Both ends of the window are included; n is formed again for the second test.
     const TVerdict verdict = IsAbove(SquaredLength(s), NormHigh) || IsBelow(SquaredLength(s), NormLow)

@@ -7,9 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "fieldtext/field_text.h"
-#include "rotation/function_ref.h"
-#include "rotation/rotation_state.h"
+#include "base/function_ref.h"
+#include "rotation/conversion.h"
 
 namespace rotavix {
 
@@ -18,14 +17,13 @@ enum class TVerdict { Accepted, Rejected };
 using TVerdictSink = TFunctionRef<void(TVerdict)>;
 using TTextSink = TFunctionRef<void(std::string_view)>;
 
-// Reads Q1..Q4 into quatText and the record, tests the length and hands the
-// verdict to onVerdict before anything else is computed. A rejected quaternion
-// ends there. An accepted one gets its matrix and angles; then A, B, C are
-// formatted into angleText and handed to onAngle in that order. A NaN
+// Reads Q1..Q4 into the conversion's QuatText and record, tests the length and
+// hands the verdict to onVerdict before anything else is computed. A rejected
+// quaternion ends there. An accepted one gets its matrix and angles; then A, B,
+// C are formatted into AngleText and handed to onAngle in that order. A NaN
 // component faults (EInvalidOp) before the verdict; gimbal lock reports
 // "atan2: DOMAIN error" for A and for C after the verdict.
-TVerdict QuaternionToEuler(TRotationState& state, TQuatTexts& quatText, TAngleTexts& angleText,
-                           const std::array<std::string_view, 4>& components, TVerdictSink onVerdict,
-                           TTextSink onAngle);
+TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
+                           TVerdictSink onVerdict, TTextSink onAngle);
 
 }  // namespace rotavix

@@ -20,9 +20,6 @@ static_assert(offsetof(TRotationState, SignW) == 6 * sizeof(float));
 static_assert(offsetof(TRotationState, M11) == 10 * sizeof(float));
 static_assert(offsetof(TRotationState, Q1) == 19 * sizeof(float));
 
-// The process-wide record used by the window: all zero at start, never reset.
-extern TRotationState RotationState;
-
 // Truncated decimals, held as the nearest doubles; not pi/180 and 180/pi.
 inline constexpr double DegToRad = 0.017453292;   // 0x3F91DF469963E11D = 0.017453291999999998723...
 inline constexpr double RadToDeg = 57.29577867;   // 0x404CA5DC1351408F = 57.295778669999997134...

@@ -3,18 +3,17 @@
 #include <string>
 #include <string_view>
 
-#include "fieldtext/field_text.h"
 #include "platform/application.h"
 #include "platform/math_error_box.h"
 #include "platform/published.h"
 #include "rotation/euler_to_quaternion.h"
 #include "rotation/quaternion_to_euler.h"
-#include "rotation/rotation_state.h"
 #include "ui/form1_resource.h"
 
 namespace rotavix {
 
 TForm1* Form1 = nullptr;
+TConversion Conversion;
 
 namespace {
 
@@ -53,8 +52,7 @@ void TForm1::Button1Click(TObject* /*sender*/) {
     const std::string c = EdtRx->Text();
     TEdit* const components[] = {EdtQ1, EdtQ2, EdtQ3, EdtQ4};
     std::size_t next = 0;
-    EulerToQuaternion(RotationState, AngleText, QuatText, {a, b, c},
-                      [&](std::string_view text) { components[next++]->SetText(text); });
+    EulerToQuaternion(Conversion, {a, b, c}, [&](std::string_view text) { components[next++]->SetText(text); });
 }
 
 void TForm1::Button2Click(TObject* /*sender*/) {
@@ -67,7 +65,7 @@ void TForm1::Button2Click(TObject* /*sender*/) {
     TEdit* const angles[] = {EdtRz, EdtRy, EdtRx};
     std::size_t next = 0;
     QuaternionToEuler(
-        RotationState, QuatText, AngleText, {q1, q2, q3, q4},
+        Conversion, {q1, q2, q3, q4},
         [&](TVerdict verdict) {
             const TColor color = verdict == TVerdict::Accepted ? clWindow : clYellow;
             for (TEdit* field : components) field->SetColor(color);

@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/group_box.h"
 #include "platform/label.h"
+#include "rotation/conversion.h"
 
 namespace rotavix {
 
@@ -52,5 +53,9 @@ public:
 
 // The one main window, set by the application when it creates the form.
 extern TForm1* Form1;
+
+// The window's conversion record and field texts, one for the whole process:
+// what a click leaves in them is where the next click starts.
+extern TConversion Conversion;
 
 }  // namespace rotavix

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 #include "rotation/euler_to_quaternion.h"
 #include "test_support.h"
 
@@ -17,14 +17,13 @@ using test::TEventLog;
 using test::WrittenFields;
 using TEvents = std::vector<std::string>;
 
-struct TConversion {
-    TRotationState State = test::SentinelState();
-    TAngleTexts AngleText;
-    TQuatTexts QuatText;
+// One conversion record, starting from sentinels, and what it reported.
+struct TLoggedConversion : TConversion {
     TEventLog Log;
 
+    TLoggedConversion() { State = test::SentinelState(); }
     void Run(std::string_view a, std::string_view b, std::string_view c) {
-        EulerToQuaternion(State, AngleText, QuatText, {a, b, c}, [this](std::string_view text) { Log.Add(text); });
+        EulerToQuaternion(*this, {a, b, c}, [this](std::string_view text) { Log.Add(text); });
     }
 };
 
@@ -36,7 +35,7 @@ struct TRow {
 void ExpectConversions(std::initializer_list<TRow> rows) {
     for (const TRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.a << ", " << row.b << ", " << row.c);
-        TConversion conversion;
+        TLoggedConversion conversion;
         conversion.Run(row.a, row.b, row.c);
         EXPECT_EQ(conversion.Log.Events, row.events);
     }
@@ -68,13 +67,13 @@ TEST(EulerToQuaternion, HalfTurnSigns) {
         {"0",    "180", "0",   {" 0.00000", " 0.00000", " 1.00000", " 0.00000"}},
         {"0",    "0",   "180", {" 0.00000", " 1.00000", " 0.00000", " 0.00000"}},
     });
-    TConversion conversion;
+    TLoggedConversion conversion;
     conversion.Run("180", "0", "0");
     EXPECT_EQ(Bits(conversion.State.RadA), Bits(0x1.921fb4p1f));  // 3.1415925, not 3.1415927
 }
 
 TEST(EulerToQuaternion, DecimalComma) {
-    TConversion conversion;
+    TLoggedConversion conversion;
     const std::string field = "1,5";
     conversion.Run(field, "0", "0,0");
     EXPECT_EQ(conversion.Log.Events, (TEvents{" 0.99991", " 0.00000", " 0.00000", " 0.01309"}));
@@ -99,7 +98,7 @@ TEST(EulerToQuaternion, HugeAngleBoundary) {
     for (int field = 0; field < 3; ++field) {
         for (const char* text : converting) {
             SCOPED_TRACE(testing::Message() << "field " << field << ": " << text);
-            TConversion conversion;
+            TLoggedConversion conversion;
             std::array<std::string_view, 3> angles{"0", "0", "0"};
             angles[field] = text;
             conversion.Run(angles[0], angles[1], angles[2]);
@@ -107,7 +106,7 @@ TEST(EulerToQuaternion, HugeAngleBoundary) {
         }
         for (const char* text : faulting) {
             SCOPED_TRACE(testing::Message() << "field " << field << ": " << text);
-            TConversion conversion;
+            TLoggedConversion conversion;
             std::array<std::string_view, 3> angles{"0", "0", "0"};
             angles[field] = text;
             EXPECT_THROW(conversion.Run(angles[0], angles[1], angles[2]), EInvalidOp);
@@ -130,7 +129,7 @@ TEST(EulerToQuaternion, SetsItsOwnX87Mode) {
 }
 
 TEST(EulerToQuaternion, InvalidOpRecordState) {
-    TConversion conversion;
+    TLoggedConversion conversion;
     EXPECT_THROW(conversion.Run("10", "+NAN", "20"), EInvalidOp);
     const TRotationState& s = conversion.State;
     EXPECT_EQ(WrittenFields(s), "DegA DegB DegC RadA RadB RadC SignW SignX M11 M12 M13 M21 M22 M23 M31 M32 M33");
@@ -154,7 +153,7 @@ TEST(EulerToQuaternion, OverflowStopsTheGroupRead) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.a << ", " << row.b << ", " << row.c);
-        TConversion conversion;
+        TLoggedConversion conversion;
         EXPECT_THROW(conversion.Run(row.a, row.b, row.c), EOverflow);
         EXPECT_EQ(WrittenFields(conversion.State), row.written);
         EXPECT_TRUE(conversion.Log.Events.empty());
@@ -163,14 +162,14 @@ TEST(EulerToQuaternion, OverflowStopsTheGroupRead) {
 
 // All three texts are copied, then all folded, before the first is converted.
 TEST(EulerToQuaternion, ReadsInThreePasses) {
-    TConversion conversion;
+    TLoggedConversion conversion;
     EXPECT_THROW(conversion.Run("1,5", "1e39", "2,5,0"), EOverflow);
     EXPECT_EQ(conversion.AngleText, (TAngleTexts{"1.5", "1e39", "2.5,0"}));
     EXPECT_EQ(Bits(conversion.State.DegA), Bits(1.5f));
 }
 
 TEST(EulerToQuaternion, WritesEveryFieldInOrder) {
-    TConversion conversion;
+    TLoggedConversion conversion;
     conversion.Run("30", "45", "60");
     const TRotationState& s = conversion.State;
     EXPECT_EQ(WrittenFields(s), "DegA DegB DegC RadA RadB RadC SignW SignX SignY SignZ M11 M12 M13 M21 M22 M23 M31 "
@@ -182,11 +181,11 @@ TEST(EulerToQuaternion, WritesEveryFieldInOrder) {
 // All four components are computed before the first text; each text is
 // formatted into its buffer just before it is handed over.
 TEST(EulerToQuaternion, HandsOverEachTextBeforeFormattingTheNext) {
-    TRotationState state = test::SentinelState();
-    TAngleTexts angleText;
-    TQuatTexts quatText{"q1", "q2", "q3", "q4"};
+    TConversion conversion{test::SentinelState(), {}, {"q1", "q2", "q3", "q4"}};
+    const TRotationState& state = conversion.State;
+    const TQuatTexts& quatText = conversion.QuatText;
     TEvents seen;
-    EulerToQuaternion(state, angleText, quatText, {"90", "0", "0"}, [&](std::string_view text) {
+    EulerToQuaternion(conversion, {"90", "0", "0"}, [&](std::string_view text) {
         EXPECT_NE(Bits(state.Q4), Bits(test::SentinelOf(22))) << "Q4 not computed before the first text";
         seen.push_back(std::string(text) + "|" + quatText[0] + "|" + quatText[1] + "|" + quatText[2] + "|" +
                        quatText[3]);

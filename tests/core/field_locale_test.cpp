@@ -61,15 +61,13 @@ TEST_F(DecimalCommaLocale, WritingUsesThePoint) {
 }
 
 TEST_F(DecimalCommaLocale, Conversions) {
-    TRotationState state{};
-    TAngleTexts angleText;
-    TQuatTexts quatText;
+    TConversion conversion;
     std::vector<std::string> texts;
     auto keep = [&](std::string_view text) { texts.emplace_back(text); };
-    EulerToQuaternion(state, angleText, quatText, {"1,5", "0", "0"}, keep);
+    EulerToQuaternion(conversion, {"1,5", "0", "0"}, keep);
     EXPECT_EQ(texts, (std::vector<std::string>{" 0.99991", " 0.00000", " 0.00000", " 0.01309"}));
     texts.clear();
-    QuaternionToEuler(state, quatText, angleText, {"0.82236", "0,36042", "0.43968", "0,02226"}, [](TVerdict) {}, keep);
+    QuaternionToEuler(conversion, {"0.82236", "0,36042", "0.43968", "0,02226"}, [](TVerdict) {}, keep);
     EXPECT_EQ(texts, (std::vector<std::string>{"  30.000", "  45.000", "  60.000"}));
 }
 

@@ -13,7 +13,7 @@
 #include <random>
 
 #include "fieldtext/field_text.h"
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 #include "test_support.h"
 
 namespace rotavix {

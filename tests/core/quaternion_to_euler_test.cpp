@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 #include "rotation/quaternion_to_euler.h"
 #include "test_support.h"
 
@@ -19,15 +19,14 @@ using TEvents = std::vector<std::string>;
 
 const std::string Accepted = "accepted", Rejected = "rejected";
 
-struct TConversion {
-    TRotationState State = test::SentinelState();
-    TQuatTexts QuatText;
-    TAngleTexts AngleText;
+// One conversion record, starting from sentinels, and what it reported.
+struct TLoggedConversion : TConversion {
     TEventLog Log;
 
+    TLoggedConversion() { State = test::SentinelState(); }
     TVerdict Run(std::string_view q1, std::string_view q2, std::string_view q3, std::string_view q4) {
         return QuaternionToEuler(
-            State, QuatText, AngleText, {q1, q2, q3, q4},
+            *this, {q1, q2, q3, q4},
             [this](TVerdict verdict) { Log.Add(verdict == TVerdict::Accepted ? Accepted : Rejected); },
             [this](std::string_view text) { Log.Add(text); });
     }
@@ -41,7 +40,7 @@ struct TRow {
 void ExpectConversions(std::initializer_list<TRow> rows) {
     for (const TRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.q1 << ", " << row.q2 << ", " << row.q3 << ", " << row.q4);
-        TConversion conversion;
+        TLoggedConversion conversion;
         const TVerdict verdict = conversion.Run(row.q1, row.q2, row.q3, row.q4);
         EXPECT_EQ(conversion.Log.Events, row.events);
         EXPECT_EQ(verdict == TVerdict::Accepted ? Accepted : Rejected, row.events.front());
@@ -86,10 +85,10 @@ TEST(QuaternionToEuler, GimbalLock) {
 
 // The report for A comes while A is computed, the one for C after B is stored.
 TEST(QuaternionToEuler, GimbalLockReportsAFirst) {
-    TConversion conversion;
+    TLoggedConversion conversion;
     std::vector<std::string> writtenAtReport;
     TScopedMathErrorHook hook({[](void* context, std::string_view) {
-                                   auto* c = static_cast<TConversion*>(context);
+                                   auto* c = static_cast<TLoggedConversion*>(context);
                                    c->Log.Add(WrittenFields(c->State));
                                },
                                &conversion});
@@ -105,7 +104,7 @@ TEST(QuaternionToEuler, GimbalLockReportsAFirst) {
 TEST(QuaternionToEuler, SetsItsOwnX87Mode) {
     const unsigned short callers = test::X87ControlWord();
     test::SetX87ControlWord(test::ForeignControlWord);
-    TConversion conversion;
+    TLoggedConversion conversion;
     conversion.Run("0.70711", "0", "0.70711", "0");
     test::SetX87ControlWord(callers);
     EXPECT_EQ(Bits(conversion.State.RadB), Bits(90.0f));
@@ -137,7 +136,7 @@ TEST(QuaternionToEuler, ScaleInvariance) {
 }
 
 TEST(QuaternionToEuler, RejectedWritesOnlyTheComponents) {
-    TConversion conversion;
+    TLoggedConversion conversion;
     EXPECT_EQ(conversion.Run("1", "1", "1", "1"), TVerdict::Rejected);
     EXPECT_EQ(WrittenFields(conversion.State), "Q1 Q2 Q3 Q4");
     EXPECT_EQ(conversion.AngleText, (TAngleTexts{}));
@@ -147,7 +146,7 @@ TEST(QuaternionToEuler, NaNFaultsBeforeTheVerdict) {
     const char* rows[][4] = {{"+NAN", "0", "0", "0"}, {"1", "0", "0", "-NAN"}, {"+NAN", "+INF", "0", "0"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row[0] << ", " << row[1] << ", " << row[2] << ", " << row[3]);
-        TConversion conversion;
+        TLoggedConversion conversion;
         EXPECT_THROW(conversion.Run(row[0], row[1], row[2], row[3]), EInvalidOp);
         EXPECT_TRUE(conversion.Log.Events.empty());
         EXPECT_EQ(WrittenFields(conversion.State), "Q1 Q2 Q3 Q4");
@@ -155,7 +154,7 @@ TEST(QuaternionToEuler, NaNFaultsBeforeTheVerdict) {
 }
 
 TEST(QuaternionToEuler, OverflowStopsTheGroupRead) {
-    TConversion conversion;
+    TLoggedConversion conversion;
     EXPECT_THROW(conversion.Run("0,5", "0.5", "1e39", "0,5"), EOverflow);
     EXPECT_TRUE(conversion.Log.Events.empty());
     EXPECT_EQ(WrittenFields(conversion.State), "Q1 Q2");
@@ -165,12 +164,12 @@ TEST(QuaternionToEuler, OverflowStopsTheGroupRead) {
 // The verdict comes before the matrix and the angles are computed, and every
 // angle before the first text.
 TEST(QuaternionToEuler, VerdictBeforeAnyAngle) {
-    TRotationState state = test::SentinelState();
-    TQuatTexts quatText;
-    TAngleTexts angleText{"a", "b", "c"};
+    TConversion conversion{test::SentinelState(), {"a", "b", "c"}, {}};
+    const TRotationState& state = conversion.State;
+    const TAngleTexts& angleText = conversion.AngleText;
     TEvents seen;
     QuaternionToEuler(
-        state, quatText, angleText, {"0.82236", "0.36042", "0.43968", "0.02226"},
+        conversion, {"0.82236", "0.36042", "0.43968", "0.02226"},
         [&](TVerdict) { seen.push_back("verdict: " + WrittenFields(state) + "|" + angleText[0]); },
         [&](std::string_view text) { seen.push_back(std::string(text) + ": " + WrittenFields(state)); });
     const std::string all = "RadA RadB RadC M11 M12 M13 M21 M22 M23 M31 M32 M33 Q1 Q2 Q3 Q4";

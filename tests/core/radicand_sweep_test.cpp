@@ -19,16 +19,14 @@ namespace {
 using TTriple = std::tuple<int, int, int>;
 
 TEST(RadicandSweep, ExactlyTheKnownTriplesReport) {
-    TRotationState state{};
-    TAngleTexts angleText;
-    TQuatTexts quatText;
+    TConversion conversion;
     std::set<TTriple> reporting;
     for (int a = -180; a <= 180; a += 15)
         for (int b = -180; b <= 180; b += 15)
             for (int c = -180; c <= 180; c += 15) {
                 test::TEventLog log;
                 int nanTexts = 0, index = 0;
-                EulerToQuaternion(state, angleText, quatText, {std::to_string(a), std::to_string(b), std::to_string(c)},
+                EulerToQuaternion(conversion, {std::to_string(a), std::to_string(b), std::to_string(c)},
                                   [&](std::string_view text) {
                                       nanTexts += text == "    +NAN";
                                       if (index++ == 0) {
@@ -54,11 +52,10 @@ TEST(RadicandSweep, NamedRadicands) {
     const Row rows[] = {{"-150", "-30", "90", 2, -5.78e-9L}, {"-180", "-180", "-90", 3, -2.13e-14L}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.a << ", " << row.b << ", " << row.c);
-        TRotationState s{};
-        TAngleTexts angleText;
-        TQuatTexts quatText;
+        TConversion conversion;
+        const TRotationState& s = conversion.State;
         test::TEventLog log;
-        EulerToQuaternion(s, angleText, quatText, {row.a, row.b, row.c}, [](std::string_view) {});
+        EulerToQuaternion(conversion, {row.a, row.b, row.c}, [](std::string_view) {});
         using ld = long double;
         const ld radicand = row.component == 2 ? ld{s.M11} - s.M22 - s.M33 + 1 : ld{s.M22} - s.M11 - s.M33 + 1;
         EXPECT_NEAR(static_cast<double>(radicand / row.value), 1.0, 0.001);

@@ -49,9 +49,7 @@ double AngleDistance(double x, double y) {
 }
 
 struct TRoundTrip {
-    TRotationState State{};
-    TAngleTexts AngleText;
-    TQuatTexts QuatText;
+    TConversion Conversion;
 
     // The angles read back from the texts of the second conversion.
     std::vector<double> Run(double a, double b, double c) {
@@ -60,10 +58,10 @@ struct TRoundTrip {
         std::snprintf(texts[1], sizeof texts[1], "%.1f", b);
         std::snprintf(texts[2], sizeof texts[2], "%.1f", c);
         std::vector<std::string> quaternion;
-        EulerToQuaternion(State, AngleText, QuatText, {texts[0], texts[1], texts[2]},
+        EulerToQuaternion(Conversion, {texts[0], texts[1], texts[2]},
                           [&](std::string_view text) { quaternion.emplace_back(text); });
         std::vector<double> angles;
-        QuaternionToEuler(State, QuatText, AngleText, {quaternion[0], quaternion[1], quaternion[2], quaternion[3]},
+        QuaternionToEuler(Conversion, {quaternion[0], quaternion[1], quaternion[2], quaternion[3]},
                           [](TVerdict) {},
                           [&](std::string_view text) { angles.push_back(std::strtod(std::string(text).c_str(), nullptr)); });
         return angles;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 #include "rotation/numeric_rules.h"
 #include "test_support.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math_error_report.h"
+#include "base/math_error_report.h"
 #include "rotation/rotation_state.h"
 
 namespace rotavix::test {

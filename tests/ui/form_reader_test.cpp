@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/modal_boxes.h"
-#include "platform/exceptions.h"
+#include "base/exceptions.h"
 #include "platform/pixels.h"
 #include "platform/published.h"
 

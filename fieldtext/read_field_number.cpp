@@ -2,9 +2,6 @@
 
 namespace rotavix {
 
-TAngleTexts AngleText;
-TQuatTexts QuatText;
-
 void CopyFieldText(std::string_view text, TFieldText& buffer) { buffer.assign(text); }
 
 void FoldDecimalComma(TFieldText& buffer) {

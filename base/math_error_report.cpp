@@ -1,4 +1,4 @@
-#include "platform/math_error_report.h"
+#include "base/math_error_report.h"
 
 #include <cerrno>
 #include <cstdio>

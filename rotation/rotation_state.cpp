@@ -1,7 +1,0 @@
-#include "rotation/rotation_state.h"
-
-namespace rotavix {
-
-TRotationState RotationState{};
-
-}  // namespace rotavix
