@@ -159,7 +159,7 @@ TEST(ReadFieldNumber, WrittenExponentBeyondTheExtendedRange) {
 }
 
 TEST(ReadFieldNumber, OverflowOfTheExtendedRange) {
-    const char* rows[] = {"2e4932", "-2e4932", "20000e4929", "1.19e4932", "1" "00000000000000000000e4920"};
+    const char* rows[] = {"2e4932", "-2e4932", "20000e4929", "1.19e4932", ("1" "00000000000000000000e4920")};
     for (const char* text : rows) {
         SCOPED_TRACE(text);
         TFieldText buffer;

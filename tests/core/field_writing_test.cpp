@@ -15,8 +15,6 @@
 namespace rotavix {
 namespace {
 
-constexpr float Inf = std::numeric_limits<float>::infinity();
-
 struct TWriteRow {
     float value;
     std::string_view quat;   // QuatFormat, "%8.5f"
