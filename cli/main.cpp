@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "cli/command_line.h"
 #include "cli/help_text.h"
+#include "cli/host_system.h"
 #include "cli/stream_converter.h"
 #include "cli/write_all.h"
 
@@ -37,7 +37,7 @@ int Print(std::string_view text) {
 
 int main(int argc, char** argv) {
     // A closed pipe is a write error to report, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    PrepareStandardStreams();
 
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const TCommandLine command = ParseCommandLine(args);

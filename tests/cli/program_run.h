@@ -1,5 +1,5 @@
 #pragma once
-// Runs the built rotavix-convert with arguments and standard input, and
+// Runs the converter under test with arguments and standard input, and
 // collects what it writes and how it ends.
 
 #include <string>
