@@ -20,7 +20,7 @@ using test::TEventLog;
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-const test::TExtendedBits PositiveQuietNaN = Bits(std::numeric_limits<long double>::quiet_NaN());
+const TExtendedBits PositiveQuietNaN = Bits(std::numeric_limits<long double>::quiet_NaN());
 
 TEST(SinCos, TotalLossOfSignificanceIsAQuietPositiveNaN) {
     struct Row {
