@@ -1,11 +1,13 @@
 # make run  : install missing Debian packages, build, start the window
 # make test : the same set-up, then every test (also in an ASan + UBSan build,
-#             a Release build and a build without Qt)
+#             a Release build, a build without Qt and one on the software
+#             numeric backend)
 # The configurations are the presets of CMakePresets.json; our own builds add -Werror.
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
 RELEASE_BUILD ?= build-release
 CORE_BUILD    ?= build-core
+SOFTWARE_BUILD ?= build-software
 WERROR        := -DROTAVIX_WERROR=ON
 JOBS       ?= $(shell nproc)
 
@@ -16,7 +18,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan test-release test-core bench package fuzz clean
+.PHONY: deps configure build run test test-asan test-release test-core test-software bench package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -57,6 +59,13 @@ test-core: deps
 	cmake --build $(CORE_BUILD) -j $(JOBS)
 	ctest --test-dir $(CORE_BUILD) --output-on-failure -j $(JOBS)
 
+# The core, the converter and their tests on the software numeric backend, which
+# computes the x87 unit's bits with integer arithmetic (and runs no x87 instruction).
+test-software: deps
+	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR)
+	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS)
+
 # Every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan); make test runs 30 s each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
@@ -73,4 +82,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(SOFTWARE_BUILD) $(FUZZ_BUILD)

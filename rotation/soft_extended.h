@@ -7,8 +7,8 @@
 // double. It uses integer arithmetic only (no long double, no x87 instruction),
 // so it compiles and agrees bit for bit on any target.
 //
-// It converts implicitly from float and double, so expressions written for
-// long double (ld{f} * g, x - 1.0, x >= 0.0) read the same with it; narrowing
+// It converts implicitly from float, double and int, so expressions written
+// for long double (x{f} * g, x - 1.0, x >= 0) read the same with it; narrowing
 // is explicit (ToDouble, ToFloat or static_cast).
 
 #include <cmath>
@@ -25,6 +25,7 @@ public:
     constexpr TSoftExtended() = default;  // +0
     constexpr TSoftExtended(float value) : Value(soft::Widen<soft::TFloatFormat>(std::bit_cast<std::uint32_t>(value))) {}
     constexpr TSoftExtended(double value) : Value(soft::Widen<soft::TDoubleFormat>(std::bit_cast<std::uint64_t>(value))) {}
+    constexpr TSoftExtended(int value) : TSoftExtended(FromInteger(value)) {}  // x + 1 as for long double
 
     // Any bits, as the unit would hold them: unnormals and pseudo-NaNs included.
     static constexpr TSoftExtended FromBits(TExtendedBits bits) { return TSoftExtended(bits); }
