@@ -18,7 +18,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan test-release test-core test-software bench package fuzz clean
+.PHONY: deps configure build run test test-asan test-release test-core test-software compare-backends bench package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -60,9 +60,12 @@ test-core: deps
 	ctest --test-dir $(CORE_BUILD) --output-on-failure -j $(JOBS)
 
 # The core, the converter and their tests on the software numeric backend, which
-# computes the x87 unit's bits with integer arithmetic (and runs no x87 instruction).
-test-software: deps
-	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR)
+# computes the x87 unit's bits with integer arithmetic (and runs no x87
+# instruction); its converter must print the x87 build's lines (a million random
+# lines of each direction).
+test-software: test-core
+	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR) \
+	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
 	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS)
 
@@ -73,6 +76,13 @@ fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROTAVIX_FUZZ=ON -DROTAVIX_GUI=OFF $(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Both backends side by side on COMPARE_LINES random lines of each direction:
+# the number of differing lines (make test compares a million).
+COMPARE_LINES ?= 100000000
+compare-backends: test-software
+	tests/cli/compare_backends.sh $(CORE_BUILD)/bin/rotavix-convert $(SOFTWARE_BUILD)/bin/rotavix-convert \
+	    $(CORE_BUILD)/bin/rotavix-random-lines $(COMPARE_LINES) 7 $(JOBS)
 
 bench: build
 	./$(BUILD)/bin/rotavix-bench
