@@ -14,7 +14,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
-           clang libclang-rt-14-dev dpkg-dev file
+           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
