@@ -14,10 +14,11 @@ TBigUnsigned::TBigUnsigned(std::uint64_t high, std::uint64_t low) {
 }
 
 void TBigUnsigned::MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
+    // Raw pointers: this loop carries the exact comparisons, also in debug builds.
     std::uint64_t carry = addend;
-    for (std::uint32_t& limb : Limbs) {
-        carry += static_cast<std::uint64_t>(limb) * factor;
-        limb = static_cast<std::uint32_t>(carry);
+    for (std::uint32_t *limb = Limbs.data(), *end = limb + Limbs.size(); limb != end; ++limb) {
+        carry += static_cast<std::uint64_t>(*limb) * factor;
+        *limb = static_cast<std::uint32_t>(carry);
         carry >>= 32;
     }
     if (carry != 0) Limbs.push_back(static_cast<std::uint32_t>(carry));

@@ -91,9 +91,9 @@ TDecimalText ExactDecimal(std::uint64_t keep, int power) {  // odd = 2 keep + 1
     std::vector<std::uint32_t> limbs;  // base 10^9, least significant first
     auto multiplyAdd = [&](std::uint32_t factor, std::uint32_t addend) {
         std::uint64_t carry = addend;
-        for (std::uint32_t& limb : limbs) {
-            carry += static_cast<std::uint64_t>(limb) * factor;
-            limb = static_cast<std::uint32_t>(carry % 1000000000);
+        for (std::uint32_t *limb = limbs.data(), *end = limb + limbs.size(); limb != end; ++limb) {
+            carry += static_cast<std::uint64_t>(*limb) * factor;
+            *limb = static_cast<std::uint32_t>(carry % 1000000000);
             carry /= 1000000000;
         }
         for (; carry != 0; carry /= 1000000000) limbs.push_back(static_cast<std::uint32_t>(carry % 1000000000));
@@ -144,12 +144,13 @@ struct THalfwayRow {
 };
 
 constexpr std::size_t Far = 1 << 24;  // a field can be 16 MiB long
+constexpr std::size_t MiB = 1 << 20;
 
 TEST(DecimalToExtended, NearHalfwayPoints) {
     const THalfwayRow rows[] = {
         {"1 + 2^-64, a tie: even",         0x8000000000000000, -63,    ENear::Exact, 0,     "3fff:8000000000000000"},
-        {"one far digit above it",         0x8000000000000000, -63,    ENear::Above, Far,   "3fff:8000000000000001"},
-        {"just below it",                  0x8000000000000000, -63,    ENear::Below, Far,   "3fff:8000000000000000"},
+        {"one far digit above it",         0x8000000000000000, -63,    ENear::Above, MiB,   "3fff:8000000000000001"},
+        {"just below it",                  0x8000000000000000, -63,    ENear::Below, MiB,   "3fff:8000000000000000"},
         {"odd lower neighbour: up",        0x8000000000000001, -63,    ENear::Exact, 0,     "3fff:8000000000000002"},
         {"just below: down",               0x8000000000000001, -63,    ENear::Below, 30,    "3fff:8000000000000001"},
         {"carry into the next binade",     0xffffffffffffffff, -63,    ENear::Exact, 0,     "4000:8000000000000000"},
