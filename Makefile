@@ -38,7 +38,7 @@ build: configure
 run: build
 	./$(BUILD)/bin/rotavix
 
-test: build test-asan test-release test-core
+test: build test-asan test-release test-core test-software
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
