@@ -1,23 +1,31 @@
 # make run  : install missing Debian packages, build, start the window
 # make test : the same set-up, then every test (also in an ASan + UBSan build,
-#             a Release build, a build without Qt and a clang build)
+#             a Release build, a build without Qt, one on the software numeric
+#             backend, a clang build, the arm64 build under qemu and the
+#             Windows converter under Wine)
 # The configurations are the presets of CMakePresets.json; our own builds add -Werror.
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
 RELEASE_BUILD ?= build-release
 CORE_BUILD    ?= build-core
+SOFTWARE_BUILD ?= build-software
 CLANG_BUILD   ?= build-clang
+CLANG_SOFTWARE_BUILD ?= build-clang-software
+ARM64_BUILD   ?= build-arm64
+WINDOWS_BUILD ?= build-windows
+WINE_BUILD    ?= build-wine
 WERROR        := -DROTAVIX_WERROR=ON
 JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
-           clang libclang-rt-14-dev dpkg-dev file
+           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev \
+           g++-aarch64-linux-gnu qemu-user mingw-w64 wine wine64
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan test-release test-core test-clang bench package fuzz clean
+.PHONY: deps configure build run test test-asan test-release test-core test-software test-clang test-arm64 test-windows compare-backends bench package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -37,7 +45,7 @@ build: configure
 run: build
 	./$(BUILD)/bin/rotavix
 
-test: build test-asan test-release test-core test-clang
+test: build test-asan test-release test-core test-software test-clang test-arm64 test-windows
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -58,11 +66,47 @@ test-core: deps
 	cmake --build $(CORE_BUILD) -j $(JOBS)
 	ctest --test-dir $(CORE_BUILD) --output-on-failure -j $(JOBS)
 
-# The whole project, window included, built by clang, and all its tests.
-test-clang: deps
+# The core, the converter and their tests on the software numeric backend, which
+# computes the x87 unit's bits with integer arithmetic (and runs no x87
+# instruction); its converter must print the x87 build's lines (a million random
+# lines of each direction).
+test-software: test-core
+	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR) \
+	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
+	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS)
+
+# The whole project, window included, built by clang, and all its tests; and
+# clang's build of the software backend, compared with the x87 build's lines.
+test-clang: test-core
 	cmake --preset clang -B $(CLANG_BUILD) $(WERROR)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
+	cmake --preset clang-software -B $(CLANG_SOFTWARE_BUILD) $(WERROR) \
+	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
+	cmake --build $(CLANG_SOFTWARE_BUILD) -j $(JOBS)
+	ctest --test-dir $(CLANG_SOFTWARE_BUILD) --output-on-failure -j $(JOBS)
+
+# The core, the converter and their tests cross-built for arm64 (software
+# backend) and run under qemu-user; the converter prints the x87 build's lines.
+test-arm64: test-core
+	cmake --preset arm64 -B $(ARM64_BUILD) $(WERROR) \
+	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
+
+# rotavix-convert.exe for Windows (mingw-w64, x87 backend), then a build here
+# of the converter's end-to-end tests, which run the .exe under Wine and compare
+# its lines with the x87 build's.
+test-windows: test-core
+	cmake --preset windows -B $(WINDOWS_BUILD) $(WERROR)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake --preset core -B $(WINE_BUILD) $(WERROR) -DROTAVIX_BENCHMARKS=OFF \
+	    -DROTAVIX_CONVERTER=$(CURDIR)/$(WINDOWS_BUILD)/bin/rotavix-convert.exe \
+	    -DROTAVIX_CONVERTER_LAUNCHER=$(CURDIR)/cmake/toolchains/wine-run.sh \
+	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
+	cmake --build $(WINE_BUILD) -j $(JOBS) --target cli_end_to_end_test
+	ctest --test-dir $(WINE_BUILD) --output-on-failure -j $(JOBS)
 
 # Every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan); make test runs 30 s each.
 FUZZ_BUILD ?= build-fuzz
@@ -72,6 +116,13 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Both backends side by side on COMPARE_LINES random lines of each direction:
+# the number of differing lines (make test compares a million).
+COMPARE_LINES ?= 100000000
+compare-backends: test-software
+	tests/cli/compare_backends.sh $(CORE_BUILD)/bin/rotavix-convert $(SOFTWARE_BUILD)/bin/rotavix-convert \
+	    $(CORE_BUILD)/bin/rotavix-random-lines $(COMPARE_LINES) 7 $(JOBS)
+
 bench: build
 	./$(BUILD)/bin/rotavix-bench
 
@@ -80,4 +131,5 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(SOFTWARE_BUILD) $(CLANG_BUILD) $(CLANG_SOFTWARE_BUILD) \
+	    $(ARM64_BUILD) $(WINDOWS_BUILD) $(WINE_BUILD) $(FUZZ_BUILD)

@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "converter_command.h"
-
 extern char** environ;
 
 namespace rotavix::test {
@@ -53,20 +51,19 @@ TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TO
     posix_spawn_file_actions_adddup2(&actions, in.Read, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, outTarget, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.Write, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const char* word : ConverterCommand) argv.push_back(const_cast<char*>(word));
+    std::vector<char*> argv{const_cast<char*>(ROTAVIX_CONVERTER_UNDER_TEST)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     if (output == TOutput::ClosedPipe) Close(out.Read);
     pid_t pid;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (outTarget != out.Write) ::close(outTarget);
     Close(in.Read);
     Close(out.Write);
     Close(err.Write);
-    if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "posix_spawnp");
+    if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "posix_spawn");
 
     TRun run;
     // Never block on a full input pipe while the child waits for its output to be read.

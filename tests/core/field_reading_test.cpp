@@ -24,6 +24,10 @@ using test::Bits;
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// glibc's strtold_l is a reference only where long double is the x87 format
+// (on arm64 it is binary128).
+constexpr bool LongDoubleIsExtended = std::numeric_limits<long double>::digits == 64;
+
 struct TReadRow {
     const char* text;
     double value;  // compared by bits: signs of zeros and NaNs count
@@ -196,6 +200,7 @@ std::string RandomDecimal(std::mt19937_64& random) {
 }
 
 TEST(ReadFieldNumber, FastPathMatchesGlibcRounding) {
+    if (!LongDoubleIsExtended) GTEST_SKIP() << "long double is not the x87 extended format here";
     std::mt19937_64 random(20261222);
     for (int i = 0; i < 200000; ++i) {
         const std::string text = RandomDecimal(random);
@@ -206,6 +211,7 @@ TEST(ReadFieldNumber, FastPathMatchesGlibcRounding) {
 // Texts within a few extended ulps of the midpoint between two doubles: where
 // rounding to extended first and then to double differs from rounding once.
 TEST(ReadFieldNumber, NearDoubleMidpointsMatchesGlibcRounding) {
+    if (!LongDoubleIsExtended) GTEST_SKIP() << "long double is not the x87 extended format here";
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> magnitude(-9.0, 28.0);  // keeps 19 digits on the fast path
     for (int i = 0; i < 100000; ++i) {
@@ -291,6 +297,7 @@ std::string RandomText(std::mt19937_64& random) {
 }
 
 TEST(ReadFieldNumber, MatchesGlibcOverTheWholeSyntax) {
+    if (!LongDoubleIsExtended) GTEST_SKIP() << "long double is not the x87 extended format here";
     std::mt19937_64 random(42);
     for (int i = 0; i < 300000; ++i) {
         const std::string text = RandomText(random);
