@@ -1,8 +1,8 @@
 # make run  : install missing Debian packages, build, start the window
 # make test : the same set-up, then every test (also in an ASan + UBSan build,
 #             a Release build, a build without Qt, one on the software numeric
-#             backend, a clang build, the arm64 build under qemu and the
-#             Windows converter under Wine)
+#             backend, clang builds, and on x86-64 the arm64 build under qemu
+#             and the Windows converter under Wine)
 # The configurations are the presets of CMakePresets.json; our own builds add -Werror.
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
@@ -20,8 +20,14 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
-           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev \
-           g++-aarch64-linux-gnu qemu-user mingw-w64 wine wine64
+           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev
+
+# On x86-64 make test also cross-builds for arm64 (run under qemu-user) and
+# the converter for Windows (run under Wine).
+ifeq ($(shell uname -m),x86_64)
+PACKAGES   += g++-aarch64-linux-gnu qemu-user mingw-w64 wine wine64
+PORT_TESTS := test-arm64 test-windows
+endif
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
@@ -45,7 +51,7 @@ build: configure
 run: build
 	./$(BUILD)/bin/rotavix
 
-test: build test-asan test-release test-core test-software test-clang test-arm64 test-windows
+test: build test-asan test-release test-core test-software test-clang $(PORT_TESTS)
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -2,7 +2,7 @@
 # Runs a Windows program under Wine for the tests: in a prefix of our own,
 # set up once, and with Wine's own diagnostics off, so that the program's
 # standard error holds only what the program writes.
-export WINEPREFIX="${ROTAVIX_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/rotavix/wine}"
+export WINEPREFIX="${ROTAVIX_WINEPREFIX:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/rotavix/wine}"
 export WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
 # The first program of a Wine session would hand its standard streams to the
