@@ -101,12 +101,13 @@ test-arm64: test-core
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
 
-# rotavix-convert.exe for Windows (mingw-w64, x87 backend), then a build here
-# of the converter's end-to-end tests, which run the .exe under Wine and compare
-# its lines with the x87 build's.
+# rotavix-convert.exe for Windows (mingw-w64, x87 backend) and the core tests,
+# run under Wine; then a build here of the converter's end-to-end tests, which
+# run the .exe under Wine and compare its lines with the x87 build's.
 test-windows: test-core
 	cmake --preset windows -B $(WINDOWS_BUILD) $(WERROR)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 	cmake --preset core -B $(WINE_BUILD) $(WERROR) -DROTAVIX_BENCHMARKS=OFF \
 	    -DROTAVIX_CONVERTER=$(CURDIR)/$(WINDOWS_BUILD)/bin/rotavix-convert.exe \
 	    -DROTAVIX_CONVERTER_LAUNCHER=$(CURDIR)/cmake/toolchains/wine-run.sh \

@@ -24,10 +24,6 @@ using test::Bits;
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// glibc's strtold_l is a reference only where long double is the x87 format
-// (on arm64 it is binary128).
-constexpr bool LongDoubleIsExtended = std::numeric_limits<long double>::digits == 64;
-
 struct TReadRow {
     const char* text;
     double value;  // compared by bits: signs of zeros and NaNs count
@@ -171,6 +167,10 @@ TEST(ReadFieldNumber, OverflowOfTheExtendedRange) {
     }
 }
 
+// glibc's strtold_l is a reference where long double is the x87 format: on
+// x86-64 Linux (mingw-w64 has no strtold_l; on arm64 long double is binary128).
+#if defined(__x86_64__) && defined(__GLIBC__)
+
 // An independent reference for the value rule in the range where neither the
 // truncation band nor the flush to zero applies: glibc rounds the decimal to
 // extended, and the cast rounds that to double, nearest.
@@ -200,7 +200,6 @@ std::string RandomDecimal(std::mt19937_64& random) {
 }
 
 TEST(ReadFieldNumber, FastPathMatchesGlibcRounding) {
-    if (!LongDoubleIsExtended) GTEST_SKIP() << "long double is not the x87 extended format here";
     std::mt19937_64 random(20261222);
     for (int i = 0; i < 200000; ++i) {
         const std::string text = RandomDecimal(random);
@@ -211,7 +210,6 @@ TEST(ReadFieldNumber, FastPathMatchesGlibcRounding) {
 // Texts within a few extended ulps of the midpoint between two doubles: where
 // rounding to extended first and then to double differs from rounding once.
 TEST(ReadFieldNumber, NearDoubleMidpointsMatchesGlibcRounding) {
-    if (!LongDoubleIsExtended) GTEST_SKIP() << "long double is not the x87 extended format here";
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> magnitude(-9.0, 28.0);  // keeps 19 digits on the fast path
     for (int i = 0; i < 100000; ++i) {
@@ -297,7 +295,6 @@ std::string RandomText(std::mt19937_64& random) {
 }
 
 TEST(ReadFieldNumber, MatchesGlibcOverTheWholeSyntax) {
-    if (!LongDoubleIsExtended) GTEST_SKIP() << "long double is not the x87 extended format here";
     std::mt19937_64 random(42);
     for (int i = 0; i < 300000; ++i) {
         const std::string text = RandomText(random);
@@ -311,6 +308,8 @@ TEST(ReadFieldNumber, MatchesGlibcOverTheWholeSyntax) {
         }
     }
 }
+
+#endif  // x86-64 glibc
 
 }  // namespace
 }  // namespace rotavix
