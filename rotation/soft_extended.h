@@ -11,6 +11,7 @@
 // for long double (x{f} * g, x - 1.0, x >= 0) read the same with it; narrowing
 // is explicit (ToDouble, ToFloat or static_cast).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -120,22 +121,38 @@ private:
     using u128 = soft::u128;
     using TUnpacked = soft::TUnpacked;
 
-    // |a| + |b| or |a| - |b| with a's sign, for finite nonzero operands.
+    // a + b for finite nonzero operands (signs given apart), with the sign of
+    // the larger magnitude. The operands' order and signs are as good as
+    // random in the conversions, so neither is a branch.
     static constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b) {
-        if (a.Exponent < b.Exponent || (a.Exponent == b.Exponent && a.Significand < b.Significand)) {
-            std::swap(a, b);
-            std::swap(aNegative, bNegative);
+        // Selections by mask, not by branch: which operand is larger.
+        const bool swap = (a.Exponent < b.Exponent) | ((a.Exponent == b.Exponent) & (a.Significand < b.Significand));
+        const u64 select = 0 - static_cast<u64>(swap);
+        const u64 big = a.Significand ^ ((a.Significand ^ b.Significand) & select);
+        const u64 small = b.Significand ^ ((a.Significand ^ b.Significand) & select);
+        const int bigExponent = a.Exponent ^ ((a.Exponent ^ b.Exponent) & -static_cast<int>(swap));
+        const int difference = a.Exponent - b.Exponent;
+        const int distance = std::min(difference < 0 ? -difference : difference, 127);
+        const bool negative = aNegative ^ ((aNegative ^ bNegative) & swap);
+        const bool subtract = aNegative != bNegative;
+
+        // Both with 63 bits below the significand and one bit of headroom for a
+        // carry: the larger as big * 2^63, the smaller as small * 2^(63 - distance),
+        // exact up to a distance of 63; beyond it what falls out sticks to bit 0.
+        u64 high = 0, low;
+        if (distance < 64) [[likely]] {
+            high = (small >> 1) >> distance;
+            low = small << (63 - distance);
+        } else {
+            const int k = distance - 63;  // 1 to 64
+            low = ((small >> 1) >> (k - 1)) | ((small << (64 - k)) != 0);
         }
-        // 63 bits below the significand; what is shifted further out sticks to bit 0.
-        const u128 wide = u128{a.Significand} << 63;
-        u128 other = u128{b.Significand} << 63;
-        const int distance = a.Exponent - b.Exponent;
-        if (distance >= 127) other = 1;
-        else if (distance > 0) other = (other >> distance) | ((other << (128 - distance)) != 0);
-        const u128 sum = aNegative == bNegative ? wide + other : wide - other;
-        if (sum == 0) return soft::Zero(false);  // exact cancellation: +0
-        const int shift = soft::CountLeadingZeros(sum);
-        return soft::RoundPack(aNegative, a.Exponent + 1 - shift, sum << shift);
+        const u128 x = u128{big} << 63;
+        const u128 negate = 0 - static_cast<u128>(subtract);  // all ones: two's complement of y
+        const u128 r = x + (((u128{high} << 64 | low) ^ negate) - negate);
+        if (r == 0) return soft::Zero(false);  // exact cancellation: +0
+        const int shift = soft::CountLeadingZeros(r);
+        return soft::RoundPack(negative, bigExponent + 1 - shift, r << shift);
     }
 
     static constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
@@ -165,9 +182,11 @@ private:
             for (u128 next = (x + n / x) >> 1; next < x; next = (x + n / x) >> 1) x = next;
         } else {
             // A double estimate of the top half (about 52 bits right), then one
-            // Newton step, leaves it off by at most one.
-            const double estimate = std::sqrt(static_cast<double>(static_cast<u64>(n >> 64))) * 0x1p32;
-            x = estimate >= 0x1p64 ? ~u64{0} : static_cast<u64>(estimate);
+            // Newton step, leaves it off by at most one. The conversions go
+            // through int64: unsigned ones branch on the top bit.
+            using i64 = std::int64_t;
+            const double half = std::sqrt(static_cast<double>(static_cast<i64>(n >> 65)) * 2.0) * 0x1p31;
+            x = half >= 0x1p63 ? ~u64{0} : static_cast<u64>(static_cast<i64>(half)) << 1;
             if (x < soft::IntegerBit) x = soft::IntegerBit;
             x = (x + n / x) >> 1;
             if (x > ~u64{0}) x = ~u64{0};
@@ -188,20 +207,20 @@ private:
         return soft::RoundPack(false, soft::Bias + 63 + (exponent - 63 - s) / 2, u128{q} << 64 | low);
     }
 
-    // -1, 0, 1, or 2 for unordered.
+    // -1, 0, 1, or 2 for unordered. Ordered values compare as signed keys:
+    // the magnitude key, negated for a negative value (so -0 == +0).
     static constexpr int Compare(TExtendedBits a, TExtendedBits b) {
         if (soft::IsUnordered(a) || soft::IsUnordered(b)) return 2;
-        const u128 ka = MagnitudeKey(a), kb = MagnitudeKey(b);
-        if (ka == 0 && kb == 0) return 0;  // +0 == -0
-        const bool an = a.Negative(), bn = b.Negative();
-        if (an != bn) return an ? -1 : 1;
-        const int order = (ka > kb) - (ka < kb);
-        return an ? -order : order;
+        const i128 ka = SignedKey(a), kb = SignedKey(b);
+        return (ka > kb) - (ka < kb);
     }
-    // Orders ordered magnitudes; a pseudo-denormal reads as exponent 1.
-    static constexpr u128 MagnitudeKey(TExtendedBits x) {
+    using i128 = __int128;
+    // Orders ordered values; a pseudo-denormal reads as exponent 1.
+    static constexpr i128 SignedKey(TExtendedBits x) {
         const int e = x.BiasedExponent();
-        return u128{static_cast<u64>(e | (e == 0 && (x.Significand & soft::IntegerBit)))} << 64 | x.Significand;
+        const u128 magnitude = u128{static_cast<u64>(e | (e == 0 && (x.Significand & soft::IntegerBit)))} << 64 | x.Significand;
+        const u128 negate = 0 - static_cast<u128>(x.Negative());
+        return static_cast<i128>((magnitude ^ negate) - negate);
     }
 
     static constexpr TExtendedBits SpecialSum(TExtendedBits a, TExtendedBits b, bool subtract);

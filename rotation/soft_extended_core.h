@@ -57,8 +57,8 @@ constexpr bool IsOrdinary(TExtendedBits x) {
 
 // A NaN or an encoding the unit rejects: every comparison with it is unordered.
 constexpr bool IsUnordered(TExtendedBits x) {
-    const TKind kind = Classify(x);
-    return kind == TKind::NaN || kind == TKind::Invalid;
+    const int e = x.BiasedExponent();
+    return e == MaxExponent ? x.Significand != IntegerBit : e != 0 && !(x.Significand & IntegerBit);
 }
 
 struct TUnpacked {
@@ -171,6 +171,16 @@ constexpr typename F::TBits Narrow(TExtendedBits x) {
     const T infinity = sign | T{F::ExponentMax} << F::FractionBits;
     constexpr T quiet = T{1} << (F::FractionBits - 1);
     constexpr int down = 63 - F::FractionBits;
+    // A normal value that stays normal in the format: round the significand
+    // in one word; a carry into the next binade adds to the exponent field.
+    const int exponent = x.BiasedExponent() - Bias;  // of the leading bit
+    if ((x.Significand & IntegerBit) && exponent >= F::MinExponent && exponent <= F::FormatBias) [[likely]] {
+        constexpr u64 half = u64{1} << (down - 1);
+        const u64 kept = x.Significand >> down, rest = x.Significand & ((half << 1) - 1);
+        const u64 rounded = kept + ((rest > half) | ((rest == half) & kept & 1));
+        const T packed = (static_cast<T>(exponent + F::FormatBias - 1) << F::FractionBits) + static_cast<T>(rounded);
+        return (packed >> F::FractionBits) >= T{F::ExponentMax} ? infinity : sign | packed;
+    }
     switch (Classify(x)) {
         case TKind::Zero: return sign;
         case TKind::Infinity: return infinity;
@@ -179,16 +189,16 @@ constexpr typename F::TBits Narrow(TExtendedBits x) {
         case TKind::Finite: break;
     }
     const TUnpacked u = Unpack(x);
-    const int exponent = u.Exponent - Bias;  // of the leading bit
-    if (exponent > F::FormatBias) return infinity;
+    const int leading = u.Exponent - Bias;  // of the leading bit
+    if (leading > F::FormatBias) return infinity;
     // Bits below the kept ones: the fraction's own, more for a denormal result.
-    const int shift = exponent >= F::MinExponent ? down : down + F::MinExponent - exponent;
+    const int shift = leading >= F::MinExponent ? down : down + F::MinExponent - leading;
     if (shift > 64) return sign;  // below half the smallest denormal
     const u128 m = u.Significand;
     const T q = static_cast<T>(RoundAway(m >> shift, m & ((u128{1} << shift) - 1), shift));
-    if (exponent < F::MinExponent) return sign | q;  // a carry makes it the smallest normal
+    if (leading < F::MinExponent) return sign | q;  // a carry makes it the smallest normal
     // q holds the integer bit; a carry into the next binade adds to the exponent field.
-    const T packed = (static_cast<T>(exponent + F::FormatBias - 1) << F::FractionBits) + q;
+    const T packed = (static_cast<T>(leading + F::FormatBias - 1) << F::FractionBits) + q;
     return (packed >> F::FractionBits) >= T{F::ExponentMax} ? infinity : sign | packed;
 }
 
