@@ -16,19 +16,11 @@ software backend against the x87 one (how many times slower).
 import argparse
 import hashlib
 import os
-import random
 import subprocess
 import sys
+
+from convert_throughput import write_angles  # the same angle lines
 import tempfile
-
-
-def write_angles(path, count):
-    rng = random.Random(6)
-    with open(path, "w") as f:
-        for start in range(0, count, 100_000):
-            f.write("".join("%.3f\t%.3f\t%.3f\n" % (rng.uniform(-180, 180), rng.uniform(-90, 90),
-                                                     rng.uniform(-180, 180))
-                            for _ in range(min(100_000, count - start))))
 
 
 def run(binary, direction, source, target):
