@@ -18,9 +18,9 @@ import hashlib
 import os
 import subprocess
 import sys
+import tempfile
 
 from convert_throughput import write_angles  # the same angle lines
-import tempfile
 
 
 def run(binary, direction, source, target):

@@ -11,13 +11,10 @@
 // for long double (x{f} * g, x - 1.0, x >= 0) read the same with it; narrowing
 // is explicit (ToDouble, ToFloat or static_cast).
 
-#include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstdint>
-#include <type_traits>
-#include <utility>
 
-#include "rotation/soft_extended_core.h"
+#include "rotation/soft_extended_special.h"
 
 namespace rotavix {
 
@@ -27,6 +24,7 @@ public:
     constexpr TSoftExtended(float value) : Value(soft::Widen<soft::TFloatFormat>(std::bit_cast<std::uint32_t>(value))) {}
     constexpr TSoftExtended(double value) : Value(soft::Widen<soft::TDoubleFormat>(std::bit_cast<std::uint64_t>(value))) {}
     constexpr TSoftExtended(int value) : TSoftExtended(FromInteger(value)) {}  // x + 1 as for long double
+    constexpr TSoftExtended(std::uint64_t value) : Value(soft::FromUnsigned(false, value)) {}
 
     // Any bits, as the unit would hold them: unnormals and pseudo-NaNs included.
     static constexpr TSoftExtended FromBits(TExtendedBits bits) { return TSoftExtended(bits); }
@@ -35,11 +33,9 @@ public:
     }
     // Exact, as FILD.
     static constexpr TSoftExtended FromInteger(std::int64_t value) {
-        if (value == 0) return {};
         const bool negative = value < 0;
-        const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        const int shift = std::countl_zero(magnitude);
-        return TSoftExtended(soft::Make(negative, soft::Bias + 63 - shift, magnitude << shift));
+        return TSoftExtended(soft::FromUnsigned(negative, negative ? 0 - static_cast<std::uint64_t>(value)
+                                                                   : static_cast<std::uint64_t>(value)));
     }
 
     constexpr TExtendedBits Bits() const { return Value; }
@@ -61,29 +57,29 @@ public:
 
     friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
         if (soft::IsOrdinary(a.Value) && soft::IsOrdinary(b.Value)) [[likely]]
-            return TSoftExtended(Sum(a.Value.Negative(), soft::Unpack(a.Value), b.Value.Negative(), soft::Unpack(b.Value)));
-        return TSoftExtended(SpecialSum(a.Value, b.Value, false));
+            return TSoftExtended(soft::Sum(a.Value.Negative(), soft::Unpack(a.Value), b.Value.Negative(), soft::Unpack(b.Value)));
+        return TSoftExtended(soft::SpecialSum(a.Value, b.Value, false));
     }
     friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
         if (soft::IsOrdinary(a.Value) && soft::IsOrdinary(b.Value)) [[likely]]
-            return TSoftExtended(Sum(a.Value.Negative(), soft::Unpack(a.Value), !b.Value.Negative(), soft::Unpack(b.Value)));
-        return TSoftExtended(SpecialSum(a.Value, b.Value, true));
+            return TSoftExtended(soft::Sum(a.Value.Negative(), soft::Unpack(a.Value), !b.Value.Negative(), soft::Unpack(b.Value)));
+        return TSoftExtended(soft::SpecialSum(a.Value, b.Value, true));
     }
     friend constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
         if (soft::IsOrdinary(a.Value) && soft::IsOrdinary(b.Value)) [[likely]]
-            return TSoftExtended(Product(a.Value.Negative() != b.Value.Negative(), soft::Unpack(a.Value), soft::Unpack(b.Value)));
-        return TSoftExtended(SpecialProduct(a.Value, b.Value));
+            return TSoftExtended(soft::Product(a.Value.Negative() != b.Value.Negative(), soft::Unpack(a.Value), soft::Unpack(b.Value)));
+        return TSoftExtended(soft::SpecialProduct(a.Value, b.Value));
     }
     friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
         if (soft::IsOrdinary(a.Value) && soft::IsOrdinary(b.Value)) [[likely]]
-            return TSoftExtended(Quotient(a.Value.Negative() != b.Value.Negative(), soft::Unpack(a.Value), soft::Unpack(b.Value)));
-        return TSoftExtended(SpecialQuotient(a.Value, b.Value));
+            return TSoftExtended(soft::Quotient(a.Value.Negative() != b.Value.Negative(), soft::Unpack(a.Value), soft::Unpack(b.Value)));
+        return TSoftExtended(soft::SpecialQuotient(a.Value, b.Value));
     }
     // FSQRT.
     friend constexpr TSoftExtended sqrt(TSoftExtended x) {
         if (!x.Value.Negative() && soft::IsOrdinary(x.Value)) [[likely]]
-            return TSoftExtended(SquareRoot(soft::Unpack(x.Value)));
-        return TSoftExtended(SpecialSquareRoot(x.Value));
+            return TSoftExtended(soft::SquareRoot(soft::Unpack(x.Value)));
+        return TSoftExtended(soft::SpecialSquareRoot(x.Value));
     }
 
     constexpr TSoftExtended& operator+=(TSoftExtended b) { return *this = *this + b; }
@@ -92,16 +88,16 @@ public:
     constexpr TSoftExtended& operator/=(TSoftExtended b) { return *this = *this / b; }
 
     // A NaN (or a rejected encoding) is unordered: all false but !=.
-    friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) { return Compare(a.Value, b.Value) == 0; }
-    friend constexpr bool operator!=(TSoftExtended a, TSoftExtended b) { return Compare(a.Value, b.Value) != 0; }
-    friend constexpr bool operator<(TSoftExtended a, TSoftExtended b) { return Compare(a.Value, b.Value) == -1; }
-    friend constexpr bool operator>(TSoftExtended a, TSoftExtended b) { return Compare(a.Value, b.Value) == 1; }
+    friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) { return soft::Compare(a.Value, b.Value) == 0; }
+    friend constexpr bool operator!=(TSoftExtended a, TSoftExtended b) { return soft::Compare(a.Value, b.Value) != 0; }
+    friend constexpr bool operator<(TSoftExtended a, TSoftExtended b) { return soft::Compare(a.Value, b.Value) == -1; }
+    friend constexpr bool operator>(TSoftExtended a, TSoftExtended b) { return soft::Compare(a.Value, b.Value) == 1; }
     friend constexpr bool operator<=(TSoftExtended a, TSoftExtended b) {
-        const int order = Compare(a.Value, b.Value);
+        const int order = soft::Compare(a.Value, b.Value);
         return order == -1 || order == 0;
     }
     friend constexpr bool operator>=(TSoftExtended a, TSoftExtended b) {
-        const int order = Compare(a.Value, b.Value);
+        const int order = soft::Compare(a.Value, b.Value);
         return order == 0 || order == 1;
     }
 
@@ -117,120 +113,7 @@ public:
 private:
     explicit constexpr TSoftExtended(TExtendedBits bits) : Value(bits) {}
 
-    using u64 = soft::u64;
-    using u128 = soft::u128;
-    using TUnpacked = soft::TUnpacked;
-
-    // a + b for finite nonzero operands (signs given apart), with the sign of
-    // the larger magnitude. The operands' order and signs are as good as
-    // random in the conversions, so neither is a branch.
-    static constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b) {
-        // Selections by mask, not by branch: which operand is larger.
-        const bool swap = (a.Exponent < b.Exponent) | ((a.Exponent == b.Exponent) & (a.Significand < b.Significand));
-        const u64 select = 0 - static_cast<u64>(swap);
-        const u64 big = a.Significand ^ ((a.Significand ^ b.Significand) & select);
-        const u64 small = b.Significand ^ ((a.Significand ^ b.Significand) & select);
-        const int bigExponent = a.Exponent ^ ((a.Exponent ^ b.Exponent) & -static_cast<int>(swap));
-        const int difference = a.Exponent - b.Exponent;
-        const int distance = std::min(difference < 0 ? -difference : difference, 127);
-        const bool negative = aNegative ^ ((aNegative ^ bNegative) & swap);
-        const bool subtract = aNegative != bNegative;
-
-        // Both with 63 bits below the significand and one bit of headroom for a
-        // carry: the larger as big * 2^63, the smaller as small * 2^(63 - distance),
-        // exact up to a distance of 63; beyond it what falls out sticks to bit 0.
-        u64 high = 0, low;
-        if (distance < 64) [[likely]] {
-            high = (small >> 1) >> distance;
-            low = small << (63 - distance);
-        } else {
-            const int k = distance - 63;  // 1 to 64
-            low = ((small >> 1) >> (k - 1)) | ((small << (64 - k)) != 0);
-        }
-        const u128 x = u128{big} << 63;
-        const u128 negate = 0 - static_cast<u128>(subtract);  // all ones: two's complement of y
-        const u128 r = x + (((u128{high} << 64 | low) ^ negate) - negate);
-        if (r == 0) return soft::Zero(false);  // exact cancellation: +0
-        const int shift = soft::CountLeadingZeros(r);
-        return soft::RoundPack(negative, bigExponent + 1 - shift, r << shift);
-    }
-
-    static constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
-        const u128 product = u128{a.Significand} * b.Significand;  // in [2^126, 2^128)
-        const int shift = static_cast<int>(~product >> 127);
-        return soft::RoundPack(negative, a.Exponent + b.Exponent - soft::Bias + 1 - shift, product << shift);
-    }
-
-    // One 128/64 division gives the 64 result bits; the remainder against
-    // half the divisor gives the round and sticky bits.
-    static constexpr TExtendedBits Quotient(bool negative, TUnpacked a, TUnpacked b) {
-        const bool notBelow = a.Significand >= b.Significand;
-        const u128 dividend = u128{a.Significand} << (notBelow ? 63 : 64);
-        const u64 q = static_cast<u64>(dividend / b.Significand);  // in [2^63, 2^64)
-        const u64 r = static_cast<u64>(dividend - u128{q} * b.Significand);
-        const u64 rest = b.Significand - r;
-        const u64 low = r == 0 ? 0 : r < rest ? 1 : r == rest ? soft::Half : soft::Half | 1;
-        return soft::RoundPack(negative, a.Exponent - b.Exponent + soft::Bias - !notBelow, u128{q} << 64 | low);
-    }
-
-    // floor(sqrt(n)) for n in [2^126, 2^128).
-    static constexpr u64 IntegerSquareRoot(u128 n) {
-        u128 x;
-        if (std::is_constant_evaluated()) {
-            // Newton's iteration from above; it decreases to the floor.
-            x = ~u64{0};
-            for (u128 next = (x + n / x) >> 1; next < x; next = (x + n / x) >> 1) x = next;
-        } else {
-            // A double estimate of the top half (about 52 bits right), then one
-            // Newton step, leaves it off by at most one. The conversions go
-            // through int64: unsigned ones branch on the top bit.
-            using i64 = std::int64_t;
-            const double half = std::sqrt(static_cast<double>(static_cast<i64>(n >> 65)) * 2.0) * 0x1p31;
-            x = half >= 0x1p63 ? ~u64{0} : static_cast<u64>(static_cast<i64>(half)) << 1;
-            if (x < soft::IntegerBit) x = soft::IntegerBit;
-            x = (x + n / x) >> 1;
-            if (x > ~u64{0}) x = ~u64{0};
-        }
-        while (x * x > n) --x;
-        while (n - x * x > 2 * x) ++x;
-        return static_cast<u64>(x);
-    }
-
-    static constexpr TExtendedBits SquareRoot(TUnpacked a) {
-        // n = m * 2^s with (exponent - 63 - s) even, so the root is exact in scale.
-        const int exponent = a.Exponent - soft::Bias;
-        const int s = (exponent & 1) ? 64 : 63;
-        const u128 n = u128{a.Significand} << s;
-        const u64 q = IntegerSquareRoot(n);
-        const u128 r = n - u128{q} * q;  // never a tie: (q + 1/2)^2 is not an integer
-        const u64 low = r == 0 ? 0 : r > q ? soft::Half | 1 : 1;
-        return soft::RoundPack(false, soft::Bias + 63 + (exponent - 63 - s) / 2, u128{q} << 64 | low);
-    }
-
-    // -1, 0, 1, or 2 for unordered. Ordered values compare as signed keys:
-    // the magnitude key, negated for a negative value (so -0 == +0).
-    static constexpr int Compare(TExtendedBits a, TExtendedBits b) {
-        if (soft::IsUnordered(a) || soft::IsUnordered(b)) return 2;
-        const i128 ka = SignedKey(a), kb = SignedKey(b);
-        return (ka > kb) - (ka < kb);
-    }
-    using i128 = __int128;
-    // Orders ordered values; a pseudo-denormal reads as exponent 1.
-    static constexpr i128 SignedKey(TExtendedBits x) {
-        const int e = x.BiasedExponent();
-        const u128 magnitude = u128{static_cast<u64>(e | (e == 0 && (x.Significand & soft::IntegerBit)))} << 64 | x.Significand;
-        const u128 negate = 0 - static_cast<u128>(x.Negative());
-        return static_cast<i128>((magnitude ^ negate) - negate);
-    }
-
-    static constexpr TExtendedBits SpecialSum(TExtendedBits a, TExtendedBits b, bool subtract);
-    static constexpr TExtendedBits SpecialProduct(TExtendedBits a, TExtendedBits b);
-    static constexpr TExtendedBits SpecialQuotient(TExtendedBits a, TExtendedBits b);
-    static constexpr TExtendedBits SpecialSquareRoot(TExtendedBits a);
-
     TExtendedBits Value{};
 };
 
 }  // namespace rotavix
-
-#include "rotation/soft_extended_special.h"

@@ -86,21 +86,9 @@ constexpr u128 RoundAway(u128 q, u128 rest, int shift) {
     return q + ((rest > half) | ((rest == half) & static_cast<bool>(q & 1)));
 }
 
-// x * 2^(e - Bias - 127), bit 127 of x set, rounded once to the nearest even
-// 64-bit-significand value: overflow gives infinity, a tiny result the
-// denormal the x87 unit gives with underflow masked (or a signed zero).
-constexpr TExtendedBits RoundPack(bool negative, int e, u128 x) {
-    if (e >= 1) [[likely]] {
-        u64 high = static_cast<u64>(x >> 64);
-        const u64 low = static_cast<u64>(x);
-        high += (low > Half) | ((low == Half) & high);
-        if (high == 0) {  // carried into a new binade
-            high = IntegerBit;
-            ++e;
-        }
-        if (e >= MaxExponent) return Infinity(negative);
-        return Make(negative, e, high);
-    }
+// RoundPack for e <= 0: the denormal (or signed zero) the x87 unit gives
+// with underflow masked, rounded once. Out of line: it is rare.
+[[gnu::cold, gnu::noinline]] constexpr TExtendedBits RoundPackTiny(bool negative, int e, u128 x) {
     // The denormal quantum is 2^(1 - Bias - 63): keep x >> (65 - e), rounded.
     const int shift = 65 - e;
     u64 q = 0;
@@ -110,6 +98,22 @@ constexpr TExtendedBits RoundPack(bool negative, int e, u128 x) {
         q = x > (u128{1} << 127);  // at least half the smallest denormal; an exact half ties to 0
     // A carry into bit 63 makes it the smallest normal, exponent 1.
     return Make(negative, q >> 63, q);
+}
+
+// x * 2^(e - Bias - 127), bit 127 of x set, rounded once to the nearest even
+// 64-bit-significand value: overflow gives infinity, a tiny result the
+// denormal the x87 unit gives with underflow masked (or a signed zero).
+constexpr TExtendedBits RoundPack(bool negative, int e, u128 x) {
+    if (e < 1) [[unlikely]] return RoundPackTiny(negative, e, x);
+    u64 high = static_cast<u64>(x >> 64);
+    const u64 low = static_cast<u64>(x);
+    high += (low > Half) | ((low == Half) & high);
+    if (high == 0) {  // carried into a new binade
+        high = IntegerBit;
+        ++e;
+    }
+    if (e >= MaxExponent) return Infinity(negative);
+    return Make(negative, e, high);
 }
 
 // The x87 rule for a NaN result from two operands, at least one a NaN: the
@@ -126,6 +130,13 @@ constexpr TExtendedBits PropagateNaN(TExtendedBits a, TExtendedBits b) {
     }
     r.Significand |= QuietBit;
     return r;
+}
+
+// An integer's magnitude, exactly (as FILD).
+constexpr TExtendedBits FromUnsigned(bool negative, u64 magnitude) {
+    if (magnitude == 0) return Zero(false);  // an integer zero is +0
+    const int shift = std::countl_zero(magnitude);
+    return Make(negative, Bias + 63 - shift, magnitude << shift);
 }
 
 // --- IEEE binary formats: float (24-bit significand) and double (53-bit) ---
