@@ -283,29 +283,43 @@ constexpr TApprox<N> SmallAtanKernel(const TWide<N>& magnitude, int shift) {
     return {Sub(magnitude, MulHigh(magnitude, MulHigh(u, AlternatingHorner(TSeries<N>::Atan, u)))), -shift};
 }
 
+// atan |t| for a normal |t| = significand 2^(e-63) other than 1.
+template <int N>
+constexpr TApprox<N> MagnitudeAtan(u64 significand, int e) {
+    TWide<N> m{};
+    m.W[N - 1] = significand;
+    if (e < -8) return SmallAtanKernel(m, -e - 1);  // |t| < 2^-8
+    if (e < 0) return {AtanKernel(wide::ShiftRight(m, -e - 1)), 0};
+    // |t| > 1: atan|t| / 2 = pi/4 - atan(1/|t|) / 2, with 1/|t| = (2^63 / significand) 2^-e.
+    TWide<N> reciprocal = m;  // 2^63 / significand, or its half when that is 1
+    int shift = e - 1;
+    if (significand != u64{1} << 63) {
+        reciprocal = TWide<N>{};
+        wide::DivSmall(reciprocal, significand, u64{1} << 63);
+        shift = e;
+    }
+    const TWide<N> atanOfReciprocal = AtanKernel(wide::ShiftRight(reciprocal, shift));
+    return {wide::Sub(TTables<N>::Atan[128], wide::ShiftRight(atanOfReciprocal, 1)), 1};  // Atan[128] = pi/4
+}
+
 // The nearest 64-bit-significand value of y (y > 0), or false when y's error
 // bound reaches across a rounding midpoint. With force the bound is ignored.
 template <int N>
 constexpr bool RoundToExtended(const TApprox<N>& y, bool negative, bool force, TExtendedBits& out) {
-    static_assert(N >= 2);
-    const int lz = wide::CountLeadingZeros(y.Value);  // at most 8 for every kernel result
-    const TWide<N> n = wide::ShiftLeft(y.Value, lz);
-    u64 significand = n.W[N - 1];
-    const u64 guard = n.W[N - 2];  // the 64 bits after the significand
-    // The error in units of the guard word; below it, more words count as one unit.
-    const u64 slack = force ? 0 : N == 2 ? ErrorUnits << lz : 2;
-    constexpr u64 Half = u64{1} << 63;
-    bool up;
-    if (guard < Half) {
-        if (Half - guard <= slack + 1) return false;
-        up = false;
-    } else {
-        if (guard - Half <= slack) return false;
-        up = true;
-    }
+    const int lz = wide::CountLeadingZeros(y.Value);  // at most 9 for every kernel result
+    TWide<N> rest = wide::ShiftLeft(y.Value, lz);
+    u64 significand = rest.W[N - 1];
+    rest.W[N - 1] = 0;  // the bits after the significand
+    TWide<N> half{};
+    half.W[N - 2] = u64{1} << 63;
+    const bool up = !wide::Less(rest, half);
+    const TWide<N> distance = up ? wide::Sub(rest, half) : wide::Sub(half, rest);
+    bool near = distance.W[0] <= ErrorUnits << lz;
+    for (int i = 1; i < N - 1; ++i) near = near && distance.W[i] == 0;
+    if (near && !force) return false;
     int exponent = TExtendedBits::Bias - 1 + y.Scale - lz;
     if (up && ++significand == 0) {
-        significand = Half;
+        significand = u64{1} << 63;
         ++exponent;
     }
     out.Significand = significand;
