@@ -132,7 +132,7 @@ struct TSinCosTable {
 // cosine is summed modulo 1 from 1 = 0 (mod 1), as every cos(j/128) with
 // j >= 1 lies in (0, 1).
 template <int N>
-constexpr TSinCosTable<N> MakeSinCosTable() {
+TSinCosTable<N> MakeSinCosTable() {
     TSinCosTable<N> table;
     for (int j = 1; j < SinCosNodes; ++j) {
         TWide<N + 1> term = wide::Fraction<N + 1>(static_cast<u64>(j), 128);  // z^n / n!
@@ -161,7 +161,7 @@ inline constexpr int AtanNodes = 129;
 // t_0 = pq/(p^2+q^2), t_n = t_(n-1) * 2n p^2 / ((2n+1)(p^2+q^2)): small-integer
 // steps only.
 template <int M>
-constexpr TWide<M> EulerAtan(u64 p, u64 q) {
+TWide<M> EulerAtan(u64 p, u64 q) {
     const u64 norm = p * p + q * q;
     TWide<M> term = wide::Fraction<M>(p * q, norm), sum = term;
     for (u64 n = 1; !term.IsZero(); ++n) {
@@ -175,7 +175,7 @@ constexpr TWide<M> EulerAtan(u64 p, u64 q) {
 // atan(j/128) = atan((j-1)/128) + atan(128 / (128^2 + j (j-1))), each step a
 // series in a ratio below 2^-14.
 template <int N>
-constexpr std::array<TWide<N>, AtanNodes> MakeAtanTable() {
+std::array<TWide<N>, AtanNodes> MakeAtanTable() {
     std::array<TWide<N>, AtanNodes> table{};
     TWide<N + 1> sum{};
     for (u64 j = 1; j < AtanNodes; ++j) {
@@ -187,9 +187,17 @@ constexpr std::array<TWide<N>, AtanNodes> MakeAtanTable() {
 
 template <int N>
 struct TTables {
-    static constexpr TSinCosTable<N> SinCos = MakeSinCosTable<N>();
-    static constexpr std::array<TWide<N>, AtanNodes> Atan = MakeAtanTable<N>();
+    TSinCosTable<N> SinCos = MakeSinCosTable<N>();
+    std::array<TWide<N>, AtanNodes> Atan = MakeAtanTable<N>();  // Atan[128] = pi/4
 };
+
+// Built once, at first use (well under a millisecond), rather than by the
+// compiler, whose evaluation limits the four-word tables exceed.
+template <int N>
+const TTables<N>& Tables() {
+    static const TTables<N> tables;
+    return tables;
+}
 
 // An N-word copy of a 2-word value (low words zero).
 template <int N>
@@ -206,7 +214,7 @@ constexpr TWide<N> Widen(const TWide<2>& a) {
 // from the nodes j/128: sin(c + d) = sin c (1 - v) + cos c sin d and
 // cos(c + d) = cos c (1 - v) - sin c sin d, v = 1 - cos d, 0 <= d < 2^-7.
 template <int N>
-constexpr void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& sine, TApprox<N>& cosine) {
+void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& sine, TApprox<N>& cosine) {
     using namespace wide;
     const TWide<N> r = Widen<N>(magnitude);
     if (shift >= 7) {
@@ -223,8 +231,9 @@ constexpr void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& si
     const TWide<N> u = MulHigh(d, d);
     const TWide<N> sd = Sub(d, MulHigh(d, MulHigh(u, AlternatingHorner(TSeries<N>::Sin, u))));
     const TWide<N> v = MulHigh(u, AlternatingHorner(TSeries<N>::Cos, u));
-    const TWide<N>& s = TTables<N>::SinCos.Sin[j];
-    const TWide<N>& c = TTables<N>::SinCos.Cos[j];
+    const TSinCosTable<N>& table = Tables<N>().SinCos;
+    const TWide<N>& s = table.Sin[j];
+    const TWide<N>& c = table.Cos[j];
     sine = {Add(Sub(s, MulHigh(s, v)), MulHigh(c, sd)), 0};
     cosine = {Sub(Sub(c, MulHigh(c, v)), MulHigh(s, sd)), 0};
 }
@@ -257,7 +266,7 @@ constexpr TWide<N> AtanSeries(const TWide<N>& h) {
 // atan z for 0 <= z < 1 in fixed point: the node c = j/128 nearest to z, then
 // atan z = atan c + atan((z - c) / (1 + z c)).
 template <int N>
-constexpr TWide<N> AtanKernel(const TWide<N>& z) {
+TWide<N> AtanKernel(const TWide<N>& z) {
     using namespace wide;
     const u64 top = z.W[N - 1];
     const u64 j = (top >> 57) + ((top >> 56) & 1);  // 0..128
@@ -271,7 +280,7 @@ constexpr TWide<N> AtanKernel(const TWide<N>& z) {
     DivSmall(w, 256, carry);
     w.W[N - 1] += u64{1} << 63;
     const TWide<N> h = AtanSeries(MulHigh(diff, HalfReciprocal(w)));
-    const TWide<N>& a = TTables<N>::Atan[j];
+    const TWide<N>& a = Tables<N>().Atan[j];
     return below ? Sub(a, h) : Add(a, h);
 }
 
@@ -285,7 +294,7 @@ constexpr TApprox<N> SmallAtanKernel(const TWide<N>& magnitude, int shift) {
 
 // atan |t| for a normal |t| = significand 2^(e-63) other than 1.
 template <int N>
-constexpr TApprox<N> MagnitudeAtan(u64 significand, int e) {
+TApprox<N> MagnitudeAtan(u64 significand, int e) {
     TWide<N> m{};
     m.W[N - 1] = significand;
     if (e < -8) return SmallAtanKernel(m, -e - 1);  // |t| < 2^-8
@@ -299,7 +308,7 @@ constexpr TApprox<N> MagnitudeAtan(u64 significand, int e) {
         shift = e;
     }
     const TWide<N> atanOfReciprocal = AtanKernel(wide::ShiftRight(reciprocal, shift));
-    return {wide::Sub(TTables<N>::Atan[128], wide::ShiftRight(atanOfReciprocal, 1)), 1};  // Atan[128] = pi/4
+    return {wide::Sub(Tables<N>().Atan[128], wide::ShiftRight(atanOfReciprocal, 1)), 1};
 }
 
 // The nearest 64-bit-significand value of y (y > 0), or false when y's error
