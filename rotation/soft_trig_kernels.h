@@ -103,20 +103,40 @@ constexpr std::array<TWide<N>, K> InverseOdds() {
     return c;
 }
 
+// Where each series may go on in single words. In the first pass the terms
+// from c[Tail] on end up multiplied by at least d u^4 < 2^-63 (sine), u^5 <
+// 2^-70 (cosine) or h u^4 < 2^-72 (arctangent), so the top words of their
+// partial sums, off by at most 2 units of 2^-64, move the result by at most 4
+// units of 2^-128. The wider pass keeps every word.
 template <int N>
 struct TSeries {
     static constexpr std::array<TWide<N>, SinTerms<N>()> Sin = InverseFactorials<N, SinTerms<N>()>(3);
     static constexpr std::array<TWide<N>, CosTerms<N>()> Cos = InverseFactorials<N, CosTerms<N>()>(2);
     static constexpr std::array<TWide<N>, AtanTerms<N>()> Atan = InverseOdds<N, AtanTerms<N>()>();
+    static constexpr std::size_t SinTail = N == 2 ? 3 : Sin.size();
+    static constexpr std::size_t CosTail = N == 2 ? 4 : Cos.size();
+    static constexpr std::size_t AtanTail = N == 2 ? 3 : Atan.size();
 };
 
-// c[0] - u (c[1] - u (c[2] - ...)). Each coefficient exceeds u times the rest,
-// so every partial value is positive.
-template <int N, std::size_t K>
+// c[0] - u (c[1] - u (c[2] - ...)), from c[Tail] on in the top words alone.
+// Each coefficient exceeds u times the rest, so every partial value is positive.
+template <std::size_t Tail, int N, std::size_t K>
 constexpr TWide<N> AlternatingHorner(const std::array<TWide<N>, K>& c, const TWide<N>& u) {
-    TWide<N> t = c[K - 1];
+    static_assert(Tail >= 1 && Tail <= K);
+    TWide<N> t{};
+    std::size_t next = K - 1;  // the coefficient t is to be subtracted from
+    if constexpr (Tail < K) {
+        u64 top = c[K - 1].W[N - 1];
+        for (std::size_t m = K - 1; m-- > Tail;)
+            top = c[m].W[N - 1] - static_cast<u64>((u128{u.W[N - 1]} * top) >> 64);
+        t.W[N - 1] = top;
+        next = Tail - 1;
+    } else {
+        t = c[K - 1];
+        next = K - 2;
+    }
 #pragma GCC unroll 32
-    for (std::size_t i = 1; i < K; ++i) t = wide::Sub(c[K - 1 - i], wide::MulHigh(u, t));
+    for (std::size_t i = 0; i <= next; ++i) t = wide::Sub(c[next - i], wide::MulHigh(u, t));
     return t;
 }
 
@@ -219,8 +239,8 @@ void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& sine, TAppro
     const TWide<N> r = Widen<N>(magnitude);
     if (shift >= 7) {
         const TWide<N> u = ShiftRight(MulHigh(r, r), 2 * shift);  // r^2
-        sine = {Sub(r, MulHigh(r, MulHigh(u, AlternatingHorner(TSeries<N>::Sin, u)))), -shift};
-        const TWide<N> v = MulHigh(u, AlternatingHorner(TSeries<N>::Cos, u));
+        sine = {Sub(r, MulHigh(r, MulHigh(u, AlternatingHorner<TSeries<N>::SinTail>(TSeries<N>::Sin, u)))), -shift};
+        const TWide<N> v = MulHigh(u, AlternatingHorner<TSeries<N>::CosTail>(TSeries<N>::Cos, u));
         // cos = 1 - v; 1 - 2^-64N stands for 1 when v vanished in the last word
         cosine = {v.IsZero() ? AllOnes<N>() : Sub(TWide<N>{}, v), 0};
         return;
@@ -229,8 +249,8 @@ void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& sine, TAppro
     const int j = static_cast<int>(d.W[N - 1] >> 57);
     d.W[N - 1] &= (u64{1} << 57) - 1;
     const TWide<N> u = MulHigh(d, d);
-    const TWide<N> sd = Sub(d, MulHigh(d, MulHigh(u, AlternatingHorner(TSeries<N>::Sin, u))));
-    const TWide<N> v = MulHigh(u, AlternatingHorner(TSeries<N>::Cos, u));
+    const TWide<N> sd = Sub(d, MulHigh(d, MulHigh(u, AlternatingHorner<TSeries<N>::SinTail>(TSeries<N>::Sin, u))));
+    const TWide<N> v = MulHigh(u, AlternatingHorner<TSeries<N>::CosTail>(TSeries<N>::Cos, u));
     const TSinCosTable<N>& table = Tables<N>().SinCos;
     const TWide<N>& s = table.Sin[j];
     const TWide<N>& c = table.Cos[j];
@@ -260,7 +280,7 @@ constexpr TWide<N> HalfReciprocal(const TWide<N>& w) {
 template <int N>
 constexpr TWide<N> AtanSeries(const TWide<N>& h) {
     const TWide<N> u = wide::MulHigh(h, h);
-    return wide::Sub(h, wide::MulHigh(h, wide::MulHigh(u, AlternatingHorner(TSeries<N>::Atan, u))));
+    return wide::Sub(h, wide::MulHigh(h, wide::MulHigh(u, AlternatingHorner<TSeries<N>::AtanTail>(TSeries<N>::Atan, u))));
 }
 
 // atan z for 0 <= z < 1 in fixed point: the node c = j/128 nearest to z, then
@@ -289,7 +309,7 @@ template <int N>
 constexpr TApprox<N> SmallAtanKernel(const TWide<N>& magnitude, int shift) {
     using namespace wide;
     const TWide<N> u = ShiftRight(MulHigh(magnitude, magnitude), 2 * shift);
-    return {Sub(magnitude, MulHigh(magnitude, MulHigh(u, AlternatingHorner(TSeries<N>::Atan, u)))), -shift};
+    return {Sub(magnitude, MulHigh(magnitude, MulHigh(u, AlternatingHorner<TSeries<N>::AtanTail>(TSeries<N>::Atan, u)))), -shift};
 }
 
 // atan |t| for a normal |t| = significand 2^(e-63) other than 1.
