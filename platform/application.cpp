@@ -5,12 +5,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
-#include <QPointer>
-#include <QWidget>
 
 #include <exception>
 
+#include "platform/error_box.h"
 #include "platform/forms.h"
 
 namespace rotavix {
@@ -129,19 +127,9 @@ void TApplication::HandleException(TObject* /*sender*/) {
 }
 
 void TApplication::ShowException(const Exception& e) {
-    // Application-modal: every window is disabled while the box is open; the
-    // active window and the focus are put back when it closes.
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(TitleText),
-                    QString::fromUtf8(ExceptionBoxText(e.Message)), QMessageBox::Ok, active.data());
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    if (active != nullptr) {
-        active->activateWindow();
-        if (focus != nullptr && focus->window() == active) focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    // Placed over the window it interrupts.
+    ShowErrorBox(QString::fromStdString(TitleText), QString::fromUtf8(ExceptionBoxText(e.Message)),
+                 QApplication::activeWindow());
 }
 
 int StartUp(TEntryRoutine entry, char** commandLine) {

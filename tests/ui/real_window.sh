@@ -73,10 +73,18 @@ xdotool key --delay 20 Tab space
 box=$(timeout 10 xdotool search --sync --onlyvisible --name '^rotavix$' | head -n 1) ||
     fail "no math-error box captioned rotavix"
 import -window "$box" "$outdir/rotavix-math-error-${dpi}dpi.png"
+# With the pointer off the window, keys reach it only through the input
+# focus, which no window manager gives back here: the program must.
+xdotool mousemove 0 0
 xdotool windowfocus --sync "$box" key Return
 wait_gone rotavix
-xdotool windowfocus --sync "$window"
-xdotool key --delay 20 Tab Tab
+wait_focus "$window"
+# The focus is back on "-->": three Shift+Tabs to EdtRz, typed over and read back.
+xdotool key --delay 20 shift+Tab shift+Tab shift+Tab
+xdotool type --delay 20 '12,5'
+xdotool key --delay 20 ctrl+a
+expect_copied "EdtRz typed after the box" "12,5"
+xdotool key --delay 20 Tab Tab Tab Tab Tab
 expect_copied "EdtQ2 after the box" "    +NAN"
 
 # "Exit" by the mouse, at the middle of the button (the window has no frame
