@@ -10,6 +10,7 @@
 
 #include "platform/error_box.h"
 #include "platform/forms.h"
+#include "platform/platform_start.h"
 
 namespace rotavix {
 
@@ -50,7 +51,10 @@ char* QtArgv[] = {QtProgramName, nullptr};
 }  // namespace
 
 TApplicationHost::TApplicationHost() {
-    if (QCoreApplication::instance() == nullptr) OwnQt = std::make_unique<TQtApplication>(QtArgc, QtArgv);
+    if (QCoreApplication::instance() != nullptr) return;
+    // Without a display the program ends here: one line, status 1.
+    const TPlatformStartWatch watch;
+    OwnQt = std::make_unique<TQtApplication>(QtArgc, QtArgv);
 }
 
 TApplicationHost::~TApplicationHost() = default;
