@@ -52,6 +52,11 @@ char* QtArgv[] = {QtProgramName, nullptr};
 
 TApplicationHost::TApplicationHost() {
     if (QCoreApplication::instance() != nullptr) return;
+    // Qt scales by whole numbers only (1 up to 1.75 times 96 dpi): a
+    // fractional scale cannot place the stored device pixels exactly (612
+    // pixels at 1.25 are 489.6 of Qt's). The forms scale their layout to
+    // the screen's resolution themselves.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     // Without a display the program ends here: one line, status 1.
     const TPlatformStartWatch watch;
     OwnQt = std::make_unique<TQtApplication>(QtArgc, QtArgv);
