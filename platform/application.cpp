@@ -5,8 +5,13 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QStringList>
 
 #include <exception>
+#include <utility>
 
 #include "platform/error_box.h"
 #include "platform/forms.h"
@@ -86,19 +91,40 @@ void TApplication::SetTitle(const std::string& title) {
 }
 
 void TApplication::SetIcon(const std::string& path) {
-    // A folder holds the same image in several sizes, one file each.
-    const QString name = QString::fromStdString(path);
-    QIcon icon;
+    IconPath = path;
+    if (!IconWaits) ApplyIcon();
+}
+
+void TApplication::ApplyIcon() {
+    IconWaits = false;
+    if (IconPath.empty()) return;
+    // A folder holds the same image in several sizes, one file each. Each is
+    // decoded as the PNG it is: left to guess, Qt would load every image
+    // format plugin to ask it, which costs more memory than the images.
+    const QString name = QString::fromStdString(IconPath);
+    QStringList files;
     if (QFileInfo(name).isDir()) {
-        for (const QFileInfo& file : QDir(name).entryInfoList(QDir::Files, QDir::Name)) icon.addFile(file.filePath());
+        for (const QFileInfo& file : QDir(name).entryInfoList(QDir::Files, QDir::Name)) files.append(file.filePath());
     } else {
-        icon.addFile(name);
+        files.append(name);
+    }
+    QIcon icon;
+    for (const QString& file : files) {
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Run() {
-    if (MainForm != nullptr) MainForm->Show();
+    if (MainForm != nullptr) {
+        MainForm->Show();
+        if (IconWaits) MainForm->AfterFirstPaint([this] { ApplyIcon(); });
+    } else {
+        ApplyIcon();
+    }
     // A loop of its own: QCoreApplication::exit would also end the loop of an
     // open message box.
     QEventLoop loop;
