@@ -1,9 +1,9 @@
 // The layout on this screen. Stored positions are device pixels of a 120 dpi
 // screen: on 96 and 144 dpi the font takes the same size in inches and the
-// layout follows the font's line height (12 and 19 against 15 pixels for the
-// sans-serif face at 96, 16 and 19 pixels against 15 at 144); on 120 dpi they
-// are used as they are. Qt scales by whole numbers only, so there its pixels
-// are the device pixels. Forced to a fractional scale (QT_SCALE_FACTOR=1.25
+// layout follows the font's line height (for the sans-serif face, 12 pixels
+// at 96 dpi and 19 at 144 against 15 for the stored 13-pixel font); on 120
+// dpi they are used as they are. Qt scales by whole numbers only, so on all
+// three its pixels are the device pixels. Forced to a fractional scale (QT_SCALE_FACTOR=1.25
 // on a 96 dpi screen) Qt's pixels are the device pixels divided by 1.25.
 // This suite runs on each of these screens.
 #include <gtest/gtest.h>
