@@ -1,7 +1,12 @@
 # make run  : install missing Debian packages, build, start the window
-# make test : the same set-up, then every test (also in an ASan + UBSan build)
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
+# make test : the same set-up, then every test (also in an ASan + UBSan build,
+#             a Release build and a build without Qt)
+# The configurations are the presets of CMakePresets.json; our own builds add -Werror.
+BUILD         ?= build
+ASAN_BUILD    ?= build-asan
+RELEASE_BUILD ?= build-release
+CORE_BUILD    ?= build-core
+WERROR        := -DROTAVIX_WERROR=ON
 JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
@@ -11,7 +16,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan bench package fuzz clean
+.PHONY: deps configure build run test test-asan test-release test-core bench package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -23,7 +28,7 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset dev -B $(BUILD) $(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,20 +36,32 @@ build: configure
 run: build
 	./$(BUILD)/bin/rotavix
 
-test: build test-asan
+test: build test-asan test-release test-core
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTAVIX_SANITIZE=ON
+	cmake --preset asan -B $(ASAN_BUILD) $(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# Release as packagers build it, with -Werror: a warning only -O3 raises fails here.
+test-release: deps
+	cmake --preset release -B $(RELEASE_BUILD) $(WERROR)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	ctest --test-dir $(RELEASE_BUILD) --output-on-failure -j $(JOBS)
+
+# The core, the converter and their tests where Qt cannot be found.
+test-core: deps
+	cmake --preset core -B $(CORE_BUILD) $(WERROR)
+	cmake --build $(CORE_BUILD) -j $(JOBS)
+	ctest --test-dir $(CORE_BUILD) --output-on-failure -j $(JOBS)
 
 # Every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan); make test runs 30 s each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROTAVIX_FUZZ=ON -DROTAVIX_GUI=OFF
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROTAVIX_FUZZ=ON -DROTAVIX_GUI=OFF $(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -56,4 +73,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(FUZZ_BUILD)

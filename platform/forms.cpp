@@ -64,7 +64,12 @@ TControl* NewControl(std::string_view className, TComponent* owner) {
     throw Exception("Form resource " + std::string(resource.Name) + ": " + what);
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "known_lines.h"
@@ -15,6 +16,15 @@ namespace {
 using namespace std::string_literals;
 
 constexpr std::size_t LineLimit = 16u << 20;  // longer lines are dropped with an error line
+
+// head, then count copies of fill, then tail (built by appending: GCC 12's
+// -Wrestrict misfires on "literal" + std::string at -O3).
+std::string Repeated(std::string_view head, std::size_t count, char fill, std::string_view tail) {
+    std::string text(head);
+    text.append(count, fill);
+    text += tail;
+    return text;
+}
 
 struct THostileCase {
     std::string Name;
@@ -33,12 +43,12 @@ const std::vector<THostileCase>& HostileCases() {
         {"NUL before a TAB keeps fields",   "30\t45\t\0\t\n"s,                     "error: line has 4 fields; at most 3 expected\n"},
         {"invalid UTF-8 is no number",      "\xff\xfe""30\t45\t60\n",              Q0_45_60 + "\n"},
         {"invalid UTF-8 ends a number",     "30\xc3\x28\t45\t60\xed\xa0\x80\n",    Q30_45_60 + "\n"},
-        {"5 MB line of digits",             "30." + std::string(5'000'000, '0') + "\t45\t60\n", Q30_45_60 + "\n"},
-        {"3 MB of trailing junk",           "30" + std::string(3'000'000, 'x') + "\t45\t60\n",  Q30_45_60 + "\n"},
-        {"100000 digits: 30.000...",        "30." + std::string(99'998, '0') + "\t45\t60\n",    Q30_45_60 + "\n"},
-        {"100000 digits: 1000...",          "1" + std::string(99'999, '0') + "\t45\t60\n",      Overflow + "\n"},
-        {"100000 digits: 0.000...1",        "0." + std::string(99'998, '0') + "1\t45\t60\n",    Q0_45_60 + "\n"},
-        {"line at the length limit",        "30." + std::string(LineLimit - 9, '0') + "\t45\t60\n", Q30_45_60 + "\n"},
+        {"5 MB line of digits",             Repeated("30.", 5'000'000, '0', "\t45\t60\n"), Q30_45_60 + "\n"},
+        {"3 MB of trailing junk",           Repeated("30", 3'000'000, 'x', "\t45\t60\n"),  Q30_45_60 + "\n"},
+        {"100000 digits: 30.000...",        Repeated("30.", 99'998, '0', "\t45\t60\n"),    Q30_45_60 + "\n"},
+        {"100000 digits: 1000...",          Repeated("1", 99'999, '0', "\t45\t60\n"),      Overflow + "\n"},
+        {"100000 digits: 0.000...1",        Repeated("0.", 99'998, '0', "1\t45\t60\n"),    Q0_45_60 + "\n"},
+        {"line at the length limit",        Repeated("30.", LineLimit - 9, '0', "\t45\t60\n"), Q30_45_60 + "\n"},
         {"line beyond the length limit",    std::string(LineLimit + 1, '7') + "\n30\t45\t60\n",
                                             "error: line is longer than 16777216 bytes\n" + Q30_45_60 + "\n"},
         {"last line beyond the limit",      std::string(LineLimit + 1, '\t'),     "error: line is longer than 16777216 bytes\n"},

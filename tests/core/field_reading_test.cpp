@@ -188,7 +188,10 @@ std::string RandomDecimal(std::mt19937_64& random) {
     // The last digit's power of ten, scale + exponent, stays within [-27, 27].
     const int scale = point - digits;
     const int exponent = power(random) - scale;
-    if (exponent != 0 || coin(random)) text += (coin(random) ? "e" : "E") + std::to_string(exponent);
+    if (exponent != 0 || coin(random)) {
+        text += coin(random) ? 'e' : 'E';
+        text += std::to_string(exponent);
+    }
     return text;
 }
 
