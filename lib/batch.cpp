@@ -17,6 +17,7 @@
 #include "lib/caller_state.h"
 #include "rotavix/rotavix.h"
 #include "rotation/euler_to_quaternion.h"
+#include "rotation/numeric_rules.h"
 #include "rotation/quaternion_to_euler.h"
 
 namespace rotavix {
@@ -89,6 +90,7 @@ template <class Rows>
 TBatchNotes ConvertRange(const Rows& rows, std::size_t begin, std::size_t end) {
     TRangeNotes range;
     const TScopedMathErrorHook hook({&CollectRowReport, &range});
+    const TConversionMode mode;  // once for the range; each row's conversion then finds it set
     TConversion conversion;
     for (std::size_t row = begin; row < end; ++row) {
         range.Row = row;

@@ -27,14 +27,21 @@ inline constexpr unsigned short ConversionControlWord = 0x1332 | 0x000d;  // = 0
 // when it ends, by return or by a fault: a library that changed the precision
 // or rounding of the x87 unit cannot alter a result, and a program that calls
 // the conversions keeps its own mode. MXCSR is neither read nor written.
+// Loading the control word costs more than a third of a conversion here,
+// so it is loaded only when it differs: a batch that holds one mode around
+// many conversions pays for it once.
 class TConversionMode {
 public:
     TConversionMode() {
         asm volatile("fnstcw %0" : "=m"(CallersWord) : : "memory");
-        const unsigned short word = ConversionControlWord;
-        asm volatile("fldcw %0" : : "m"(word) : "memory");
+        if (CallersWord != ConversionControlWord) {
+            const unsigned short word = ConversionControlWord;
+            asm volatile("fldcw %0" : : "m"(word) : "memory");
+        }
     }
-    ~TConversionMode() { asm volatile("fldcw %0" : : "m"(CallersWord) : "memory"); }
+    ~TConversionMode() {
+        if (CallersWord != ConversionControlWord) asm volatile("fldcw %0" : : "m"(CallersWord) : "memory");
+    }
     TConversionMode(const TConversionMode&) = delete;
     TConversionMode& operator=(const TConversionMode&) = delete;
 
