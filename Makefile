@@ -17,7 +17,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan test-release test-core bench package fuzz clean
+.PHONY: deps configure build run test test-asan test-release test-core bench bench-scipy package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -68,6 +68,10 @@ fuzz: deps
 
 bench: build
 	./$(BUILD)/bin/rotavix-bench
+
+# The Python module's array functions beside SciPy's Rotation, 1,000,000 rows.
+bench-scipy: build
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/scipy_compare.py $(BUILD)/bin/rotavix-convert
 
 # make package : the .deb packages rotavix (the window and rotavix-convert),
 #                rotavix-dev (the C++ library) and python3-rotavix, built by CPack into $(BUILD)/

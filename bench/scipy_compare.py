@@ -17,19 +17,18 @@ converter are short and read as exactly the same numbers.
 """
 
 import argparse
-import math
 import os
 import statistics
-import subprocess
 import sys
-import tempfile
 import time
-from decimal import Decimal
 
 import numpy as np
 from scipy.spatial.transform import Rotation
 
 import rotavix
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "python"))
+from converter_text import batch_lines, converter_lines  # noqa: E402
 
 
 def timed_rounds(functions, rounds=5):
@@ -46,44 +45,6 @@ def timed_rounds(functions, rounds=5):
 
 def median_ratio(numerators, denominators):
     return statistics.median(a / b for a, b in zip(numerators, denominators))
-
-
-def exact_text(x):
-    """A text that reads as exactly this number."""
-    if math.isnan(x):
-        return "+NAN" if math.copysign(1, x) > 0 else "-NAN"
-    return format(Decimal(x), "f")
-
-
-def field_text(value, decimals):
-    """The window's text of a float: '%8.<decimals>f', '    +NAN'."""
-    if math.isnan(value):
-        return "    %sNAN" % ("-" if math.copysign(1, value) < 0 else "+")
-    return "%8.*f" % (decimals, value)
-
-
-def batch_lines(batch, decimals):
-    lines = []
-    values = batch.values.tolist()
-    rejected, faulted = batch.rejected.tolist(), batch.faulted.tolist()
-    for row, row_values in enumerate(values):
-        if faulted[row]:
-            lines.append("error: " + batch.faults[row])
-        elif rejected[row]:
-            lines.append("rejected")
-        else:
-            lines.append("\t".join([field_text(v, decimals) for v in row_values] + list(batch.reports.get(row, ()))))
-    return lines
-
-
-def converter_lines(convert, command, inputs, options):
-    with tempfile.TemporaryDirectory() as scratch:
-        source = os.path.join(scratch, "in.tsv")
-        with open(source, "w") as f:
-            f.writelines("\t".join(exact_text(x) for x in row) + "\n" for row in inputs.tolist())
-        with open(source, "rb") as stdin:
-            run = subprocess.run([convert, command] + options, stdin=stdin, capture_output=True, check=True)
-    return run.stdout.decode().splitlines()
 
 
 def check(name, batch_text, converter_text):

@@ -7,13 +7,12 @@ names the built converter and ROTAVIX_CONTRACT_LINES the contract table."""
 
 import math
 import os
-import subprocess
-from decimal import Decimal
 
 import numpy as np
 import pytest
 
 import rotavix
+from converter_text import batch_lines, converter_lines
 
 CONVERT = os.environ["ROTAVIX_CONVERT"]
 
@@ -197,42 +196,11 @@ def test_arrays_equal_scalar_conversions(threads):
                     scalar_rows(rotavix.to_euler, narrow.astype(np.float64), 3))
 
 
-def exact_text(x):
-    """A text that reads as exactly this double."""
-    if math.isnan(x):
-        return "+NAN" if math.copysign(1, x) > 0 else "-NAN"
-    if math.isinf(x):
-        return "+INF" if x > 0 else "-INF"
-    return format(Decimal(x), "f")
-
-
-def field_text(value, decimals):
-    """The window's text of a float: '%8.<decimals>f', '    +NAN'."""
-    if math.isnan(value):
-        return "    %sNAN" % ("-" if math.copysign(1, value) < 0 else "+")
-    return "%8.*f" % (decimals, value)
-
-
-def batch_lines(batch, decimals):
-    lines = []
-    for row, values in enumerate(batch.values.tolist()):
-        if batch.faulted[row]:
-            lines.append("error: " + batch.faults[row])
-        elif batch.rejected[row]:
-            lines.append("rejected")
-        else:
-            lines.append("\t".join([field_text(v, decimals) for v in values] + list(batch.reports.get(row, ()))))
-    return lines
-
-
-def converter_lines(command, inputs):
-    text = "".join("\t".join(exact_text(x) for x in row) + "\n" for row in inputs.tolist())
-    run = subprocess.run([CONVERT, command], input=text.encode(), capture_output=True, check=True)
-    return run.stdout.decode().splitlines()
-
-
 def test_arrays_equal_the_converter():
     angles = sample_angles()
-    assert batch_lines(rotavix.to_quaternions(angles), 5) == converter_lines("to-quaternion", angles)
+    assert batch_lines(rotavix.to_quaternions(angles), 5) == converter_lines(CONVERT, "to-quaternion", angles)
     quaternions = sample_quaternions()
-    assert batch_lines(rotavix.to_eulers(quaternions), 3) == converter_lines("to-euler", quaternions)
+    assert batch_lines(rotavix.to_eulers(quaternions), 3) == converter_lines(CONVERT, "to-euler", quaternions)
+    last = rotavix.to_eulers(np.roll(quaternions, -1, axis=1), scalar_last=True)
+    assert batch_lines(last, 3) == converter_lines(CONVERT, "to-euler", np.roll(quaternions, -1, axis=1),
+                                                   ["--scalar-last"])
