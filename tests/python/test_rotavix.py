@@ -5,6 +5,7 @@ itself on the same inputs.
 Run with Debian's python3 and the built module on PYTHONPATH; ROTAVIX_CONVERT
 names the built converter and ROTAVIX_CONTRACT_LINES the contract table."""
 
+import doctest
 import math
 import os
 
@@ -105,6 +106,11 @@ def test_arguments_are_texts_or_numbers():
     empty = rotavix.to_eulers(np.zeros((0, 4)))
     assert empty.values.shape == (0, 3) and empty.values.dtype == np.float32
     assert rotavix.to_quaternions([[30, 45, 60]]).values.shape == (1, 4)
+
+
+def test_docstring_examples_hold():
+    result = doctest.testmod(rotavix, extraglobs={"rotavix": rotavix})
+    assert result.attempted >= 2 and result.failed == 0
 
 
 def test_docstrings_state_the_convention():
