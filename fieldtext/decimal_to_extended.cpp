@@ -155,37 +155,54 @@ struct TDecimal {
 TDecimal ScanDecimal(std::string_view text, std::int64_t exponent) {
     TDecimal d;
     d.Text = text;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
     bool point = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::int64_t decimalPoint = 0;
+    // Leading zeros: before the point they do not count, after it each one
+    // moves the first digit down a place.
+    for (; i < n; ++i) {
+        if (text[i] == '.')
+            point = true;
+        else if (text[i] != '0')
+            break;
+        else if (point)
+            --decimalPoint;
+    }
+    if (i == n) return d;
+    d.Zero = false;
+    d.First = i;
+    // Locals, not the record's fields: this loop is most of a short text's cost.
+    std::uint64_t head = 0, next = 0;
+    int headCount = 0, nextCount = 0;
+    bool tail = false;
+    for (; i < n; ++i) {
         const char c = text[i];
         if (c == '.') {
             point = true;
             continue;
         }
+        if (!point) ++decimalPoint;
         const unsigned digit = static_cast<unsigned>(c - '0');
-        if (d.Zero) {
-            if (digit == 0) {
-                if (point) --d.Point;
-                continue;
-            }
-            d.Zero = false;
-            d.First = i;
-        }
-        if (!point) ++d.Point;
-        if (d.HeadCount < HeadDigits) {
-            d.Head = d.Head * 10 + digit;
-            ++d.HeadCount;
-        } else if (d.NextCount < HeadDigits) {
-            d.Next = d.Next * 10 + digit;
-            ++d.NextCount;
-        } else if (digit != 0) {
-            d.Tail = true;
+        if (headCount < HeadDigits) {
+            head = head * 10 + digit;
+            ++headCount;
+        } else if (nextCount < HeadDigits) {
+            next = next * 10 + digit;
+            ++nextCount;
+        } else {
+            tail |= digit != 0;
         }
     }
+    d.Head = head;
+    d.Next = next;
+    d.HeadCount = headCount;
+    d.NextCount = nextCount;
+    d.Tail = tail;
     // Clamped so that no sum overflows; past the clamp the value is out of
     // range whatever the digits.
     constexpr std::int64_t Clamp = std::int64_t{1} << 60;
-    d.Point += std::clamp(exponent, -Clamp, Clamp);
+    d.Point = decimalPoint + std::clamp(exponent, -Clamp, Clamp);
     return d;
 }
 
