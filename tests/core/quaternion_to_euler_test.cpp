@@ -117,6 +117,12 @@ TEST(QuaternionToEuler, LengthWindow) {
         {"",       "1.0246", "",  "",  {Accepted, "   0.000", "  -0.000", " 180.000"}},
         {"",       "1.0247", "",  "",  {Rejected}},                                      // n = 1.05001
         {"",       "",       "",  "",  {Rejected}},                                      // n = 0
+        // Sums on a bound exactly, or beside it by less than a float ulp of it.
+        {"1", "0.223606765270233154296875", "0.00012047588825225830078125", "0.0000033080577850341796875",
+         {Accepted, "   0.003", "   0.013", "  25.209"}},  // n = NormHigh exactly
+        {"0.974679410457611083984375", "0.00021637976169586181640625", "0.00000239908695220947265625",
+         "0.00000201165676116943359375", {Accepted, "   0.000", "   0.000", "   0.025"}},  // n = NormLow exactly
+        {"0.97467", "0.0042888", "0", "0", {Rejected}},  // n between NormLow and NormLow as a float
         {"abc",    "x",      "-", "+", {Rejected}},
         {"+INF",   "0",      "0", "0", {Rejected}},
         {"0",      "0",      "0", "-INF", {Rejected}},

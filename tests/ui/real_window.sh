@@ -19,7 +19,7 @@ export QT_FONT_DPI
 
 "$rotavix" &
 app=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+window=$(window_named Velmora) ||
     fail "no window captioned Velmora"
 xdotool windowfocus --sync "$window"
 sleep 0.3
@@ -70,7 +70,7 @@ xdotool type --delay 20 -- '-30'
 xdotool key --delay 20 Tab
 xdotool type --delay 20 '90'
 xdotool key --delay 20 Tab space
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^rotavix$' | head -n 1) ||
+box=$(window_named rotavix) ||
     fail "no math-error box captioned rotavix"
 import -window "$box" "$outdir/rotavix-math-error-${dpi}dpi.png"
 xdotool windowfocus --sync "$box" key Return
