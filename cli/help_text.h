@@ -5,7 +5,7 @@
 
 namespace rotavix::cli {
 
-inline constexpr std::string_view VersionText = "rotavix-convert 1.0.0\n";
+inline constexpr std::string_view VersionText = "rotavix-convert " ROTAVIX_VERSION "\n";
 
 inline constexpr std::string_view UsageText =
     "usage: rotavix-convert to-quaternion [options] [A B C]\n"
