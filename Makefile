@@ -20,7 +20,8 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
-           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev
+           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev \
+           python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy
 
 # On x86-64 make test also cross-builds for arm64 (run under qemu-user) and
 # the converter for Windows (run under Wine).
@@ -31,7 +32,7 @@ endif
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan test-release test-core test-software test-clang test-arm64 test-windows compare-backends bench package fuzz clean
+.PHONY: deps configure build run test test-asan test-release test-core test-software test-clang test-arm64 test-windows compare-backends bench bench-scipy package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -108,7 +109,7 @@ test-windows: test-core
 	cmake --preset windows -B $(WINDOWS_BUILD) $(WERROR)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
-	cmake --preset core -B $(WINE_BUILD) $(WERROR) -DROTAVIX_BENCHMARKS=OFF \
+	cmake --preset core -B $(WINE_BUILD) $(WERROR) -DROTAVIX_BENCHMARKS=OFF -DROTAVIX_PYTHON=OFF \
 	    -DROTAVIX_CONVERTER=$(CURDIR)/$(WINDOWS_BUILD)/bin/rotavix-convert.exe \
 	    -DROTAVIX_CONVERTER_LAUNCHER=$(CURDIR)/cmake/toolchains/wine-run.sh \
 	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
@@ -133,7 +134,12 @@ compare-backends: test-software
 bench: build
 	./$(BUILD)/bin/rotavix-bench
 
-# make package : the .deb of rotavix and rotavix-convert, built by CPack into $(BUILD)/
+# The Python module's array functions beside SciPy's Rotation, 1,000,000 rows.
+bench-scipy: build
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/scipy_compare.py $(BUILD)/bin/rotavix-convert
+
+# make package : the .deb packages rotavix (the window and rotavix-convert),
+#                rotavix-dev (the C++ library) and python3-rotavix, built by CPack into $(BUILD)/
 package: build
 	cd $(BUILD) && cpack -G DEB
 

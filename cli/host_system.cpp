@@ -1,16 +1,11 @@
 #include "cli/host_system.h"
 
-#include <thread>
-
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
-#include <bit>
+#include <initializer_list>
 #else
-#include <sched.h>
-
 #include <csignal>
 #endif
 
@@ -18,28 +13,11 @@ namespace rotavix::cli {
 
 void PrepareStandardStreams() {
 #ifdef _WIN32
-    // Windows has no SIGPIPE: a write to a closed pipe already fails with EPIPE.
+    // Windows has no SIGPIPE: a write to a closed pipe already fails.
     for (int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
 #else
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-}
-
-unsigned AvailableCores() {
-#ifdef _WIN32
-    // The mask covers the process's processor group, at most 64 processors.
-    DWORD_PTR process = 0, system = 0;
-    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0)
-        return static_cast<unsigned>(std::popcount(static_cast<unsigned long long>(process)));
-#else
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        int count = CPU_COUNT(&set);
-        if (count > 0) return static_cast<unsigned>(count);
-    }
-#endif
-    unsigned count = std::thread::hardware_concurrency();
-    return count > 0 ? count : 1;
 }
 
 }  // namespace rotavix::cli

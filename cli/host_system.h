@@ -8,7 +8,4 @@ namespace rotavix::cli {
 // a closed pipe fail with EPIPE instead of ending the process.
 void PrepareStandardStreams();
 
-// The number of processors this process may run on; at least 1.
-unsigned AvailableCores();
-
 }  // namespace rotavix::cli
