@@ -14,11 +14,11 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
-           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev
+           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev python3
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan test-release test-core test-software compare-backends bench package fuzz clean
+.PHONY: deps configure build run test test-asan test-release test-core test-software agree bench package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -77,12 +77,19 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Both backends side by side on COMPARE_LINES random lines of each direction:
-# the number of differing lines (make test compares a million).
-COMPARE_LINES ?= 100000000
-compare-backends: test-software
-	tests/cli/compare_backends.sh $(CORE_BUILD)/bin/rotavix-convert $(SOFTWARE_BUILD)/bin/rotavix-convert \
-	    $(CORE_BUILD)/bin/rotavix-random-lines $(COMPARE_LINES) 7 $(JOBS)
+# Both backends side by side: the angle grid and AGREE_LINES random lines of
+# each direction through the x87 build's and the software build's converter,
+# at most 4 programs at once; every differing line and their count (goal 0).
+# make test compares a million of each.
+AGREE_LINES ?= 100000000
+AGREE_SEED  ?= 7
+agree: deps
+	cmake --preset core -B $(CORE_BUILD) $(WERROR)
+	cmake --build $(CORE_BUILD) -j $(JOBS) --target rotavix-convert rotavix-random-lines
+	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR)
+	cmake --build $(SOFTWARE_BUILD) -j $(JOBS) --target rotavix-convert
+	python3 bench/agree.py $(CORE_BUILD)/bin/rotavix-convert $(SOFTWARE_BUILD)/bin/rotavix-convert \
+	    $(CORE_BUILD)/bin/rotavix-random-lines --lines $(AGREE_LINES) --seed $(AGREE_SEED) --processes 4
 
 bench: build
 	./$(BUILD)/bin/rotavix-bench
