@@ -22,6 +22,9 @@ import sys
 import time
 
 DIRECTIONS = ("to-quaternion", "to-euler")
+# What the reference printed, counted to show which outcomes a run covered.
+OUTCOMES = (("invalid", b"error: Invalid floating point operation"), ("overflow", b"error: Floating point overflow"),
+            ("rejected", b"rejected"), ("reports", b"DOMAIN error"))
 
 
 def convert(binary, direction, data):
@@ -34,18 +37,19 @@ def convert(binary, direction, data):
 
 
 def compare(args, part, direction, data):
-    """(part, lines, [(input, reference, candidate)]) for one input."""
+    """(part, lines, outcome counts, [(input, reference, candidate)]) for one input."""
     reference = convert(args.reference, direction, data)
     candidate = convert(args.candidate, direction, data)
     lines = data.count(b"\n")
     for name, output in (("reference", reference), ("candidate", candidate)):
         if output.count(b"\n") != lines:
             raise RuntimeError("%s: the %s printed %d lines for %d" % (part, name, output.count(b"\n"), lines))
+    outcomes = [reference.count(text) for _, text in OUTCOMES]
     if reference == candidate:
-        return part, lines, []
+        return part, lines, outcomes, []
     differing = [row for row in zip(data.split(b"\n"), reference.split(b"\n"), candidate.split(b"\n"))
                  if row[1] != row[2]]
-    return part, lines, differing
+    return part, lines, outcomes, differing
 
 
 def random_batch(args, direction, batch, lines):
@@ -73,18 +77,18 @@ def main():
     args = parser.parse_args()
 
     start = time.monotonic()
-    totals = {}  # part name -> [lines, differing]
+    totals = {}  # part name -> [lines, differing, outcome counts...]
     differing_total = 0
 
     def record(name, result):
         nonlocal differing_total
-        part, lines, differing = result
+        part, lines, outcomes, differing = result
         for data, reference, candidate in differing:
             print("%s\n  input     %s\n  reference %s\n  candidate %s" % (
                 part, data.decode(errors="backslashreplace")[:2000], reference.decode(), candidate.decode()))
-        counts = totals.setdefault(name, [0, 0])
-        counts[0] += lines
-        counts[1] += len(differing)
+        counts = totals.setdefault(name, [0] * (2 + len(OUTCOMES)))
+        for i, count in enumerate([lines, len(differing)] + outcomes):
+            counts[i] += count
         differing_total += len(differing)
         sys.stdout.flush()
 
@@ -111,10 +115,11 @@ def main():
             if done % 10 == 0 or done == len(jobs):
                 print("%d of %d batches, %.0f s" % (done, len(jobs), time.monotonic() - start), file=sys.stderr)
 
-    for name, (lines, differing) in sorted(totals.items()):
-        print("%-20s %12d lines, %d differ" % (name, lines, differing))
+    for name, (lines, differing, *outcomes) in sorted(totals.items()):
+        print("%-20s %12d lines, %d differ (%s)" % (
+            name, lines, differing, ", ".join("%s %d" % (o[0], n) for o, n in zip(OUTCOMES, outcomes))))
     print("%-20s %12d lines, %d differ (%.0f s)" % (
-        "all", sum(lines for lines, _ in totals.values()), differing_total, time.monotonic() - start))
+        "all", sum(counts[0] for counts in totals.values()), differing_total, time.monotonic() - start))
     return 1 if differing_total else 0
 
 
