@@ -9,10 +9,10 @@ in batches of BATCH lines with seeds SEED * 1000003 + batch. At most PROCESSES
 programs run at once: each worker generates a batch, then runs the reference,
 then the candidate on it, one program at a time. Prints every differing line
 with its input and both outputs, the count per part, and exits 1 when any line
-differs.
+differs. With --matrix both also print the nine matrix entries.
 
     bench/agree.py REFERENCE CANDIDATE GENERATOR [--lines N] [--batch B]
-                   [--processes P] [--seed S] [--no-grid]
+                   [--processes P] [--seed S] [--no-grid] [--matrix]
 """
 
 import argparse
@@ -27,8 +27,8 @@ OUTCOMES = (("invalid", b"error: Invalid floating point operation"), ("overflow"
             ("rejected", b"rejected"), ("reports", b"DOMAIN error"))
 
 
-def convert(binary, direction, data):
-    child = subprocess.run([binary, direction, "--jobs", "1"], input=data, stdout=subprocess.PIPE,
+def convert(binary, direction, data, options=()):
+    child = subprocess.run([binary, direction, "--jobs", "1", *options], input=data, stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE)
     if child.returncode != 0:
         raise RuntimeError("%s %s failed (status %d): %s" % (binary, direction, child.returncode,
@@ -38,8 +38,9 @@ def convert(binary, direction, data):
 
 def compare(args, part, direction, data):
     """(part, lines, outcome counts, [(input, reference, candidate)]) for one input."""
-    reference = convert(args.reference, direction, data)
-    candidate = convert(args.candidate, direction, data)
+    options = ["--matrix"] if args.matrix else []
+    reference = convert(args.reference, direction, data, options)
+    candidate = convert(args.candidate, direction, data, options)
     lines = data.count(b"\n")
     for name, output in (("reference", reference), ("candidate", candidate)):
         if output.count(b"\n") != lines:
@@ -74,6 +75,7 @@ def main():
     parser.add_argument("--processes", type=int, default=4, choices=range(1, 5), metavar="1-4")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--no-grid", action="store_true")
+    parser.add_argument("--matrix", action="store_true", help="both converters also print the matrix")
     args = parser.parse_args()
 
     start = time.monotonic()
