@@ -183,11 +183,8 @@ void AngleLine(std::string& line, TRandom& random) {
     }
 }
 
-// A random rotation (four components, normalized; zeros give axis turns),
-// then scaled to a squared length inside the window, at its ends, or outside
-// it. Only correctly rounded operations, so the lines are the same anywhere.
-// A quaternion on an end of the length window: one to four equal floats
-// nearest sqrt(end / n), each moved a few steps, printed so that they read
+// A quaternion on an end of the length window: n = 1 to 4 floats, each within
+// four steps of the float nearest sqrt(end / n), printed so that they read
 // back as exactly those floats; the squared length lands within a few float
 // steps of the end, on either side.
 void WindowEdgeLine(std::string& line, TRandom& random) {
@@ -201,6 +198,7 @@ void WindowEdgeLine(std::string& line, TRandom& random) {
             continue;
         }
         float c = static_cast<float>(std::sqrt(end / n));
+        // Up to four steps up, then up to four down.
         for (auto steps = random.Below(9); steps-- > 4;) c = std::nextafter(c, 2.0f);
         for (auto steps = random.Below(9); steps-- > 4;) c = std::nextafter(c, 0.0f);
         char text[32];
@@ -209,6 +207,9 @@ void WindowEdgeLine(std::string& line, TRandom& random) {
     }
 }
 
+// A random rotation (four components, normalized; zeros give axis turns),
+// then scaled to a squared length inside the window, at its ends, or outside
+// it. Only correctly rounded operations, so the lines are the same anywhere.
 void QuaternionLine(std::string& line, TRandom& random) {
     if (random.OneIn(32)) {
         WindowEdgeLine(line, random);
