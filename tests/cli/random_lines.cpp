@@ -150,10 +150,21 @@ double Angle(TRandom& random) {
         case 0: case 1: return 15.0 * static_cast<double>(static_cast<int>(random.Below(49)) - 24);  // the grid, and beyond
         case 2: return 7.5 * static_cast<double>(static_cast<int>(random.Below(97)) - 48);
         case 3: return static_cast<double>(static_cast<int>(random.Below(721)) - 360);
-        case 4: return std::ldexp(random.Uniform(-1, 1), static_cast<int>(random.Below(64)));  // huge, to 2^63
-        case 5: return random.Uniform(-1, 1) * PowersOfTen[random.Below(std::size(PowersOfTen))];
+        // Two draws each, one statement apiece: the order of a call's arguments is
+        // the compiler's choice, and the lines must not depend on it.
+        case 4: {  // huge, to 2^63
+            const int exponent = static_cast<int>(random.Below(64));
+            return std::ldexp(random.Uniform(-1, 1), exponent);
+        }
+        case 5: {
+            const double fraction = random.Uniform(-1, 1);
+            return fraction * PowersOfTen[random.Below(std::size(PowersOfTen))];
+        }
         case 6: return AnyFloat(random);
-        case 7: return std::ldexp(random.Uniform(-1, 1), -static_cast<int>(random.Below(160)));  // tiny
+        case 7: {  // tiny
+            const int exponent = -static_cast<int>(random.Below(160));
+            return std::ldexp(random.Uniform(-1, 1), exponent);
+        }
         default: return random.Uniform(-360, 360);
     }
 }
