@@ -1,12 +1,12 @@
 // Text to double: the scanner and the value rules of field reading.
 //
-// The decimal is rounded once to extended, then narrowed to double. Short
-// decimals take one extended operation on exact operands (on either numeric
-// backend); the rest take the integer reader (DecimalToExtended) on the
-// software backend and where the C library has no strtold_l, else strtold_l.
-// All give the nearest extended value, ties to even, so all read alike.
+// The decimal is rounded once to extended, then narrowed to double. The
+// software backend and a C library without strtold_l do the first step in
+// integer arithmetic (SmallDecimalToExtended for up to 19 digits times 10^-27
+// to 10^27, DecimalToExtended for the rest); the x87 backend otherwise rounds
+// the short ones with one extended operation and the rest with strtold_l.
+// Both give the nearest extended value, ties to even, so both read alike.
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -15,7 +15,6 @@
 #include "fieldtext/decimal_to_extended.h"
 #include "fieldtext/field_text.h"
 #include "base/exceptions.h"
-#include "rotation/extended.h"
 
 #if !ROTAVIX_SOFTWARE_NUMERICS && ROTAVIX_HAVE_STRTOLD_L
 #define ROTAVIX_EXTENDED_READER_X87 1
@@ -36,18 +35,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr int MaxExactPower = 27;  // 10^27 = 2^27 * 5^27 fits a 64-bit significand
 
-// 10^0 .. 10^27, each exact in extended.
-constexpr std::array<TExtended, MaxExactPower + 1> PowersOfTen = [] {
-    std::array<TExtended, MaxExactPower + 1> powers{};
-    TExtended power = 1;
-    for (TExtended& p : powers) {
-        p = power;
-        power = power * 10;
-    }
-    return powers;
-}();
-
 #if ROTAVIX_EXTENDED_READER_X87
+
+constexpr long double PowersOfTen[MaxExactPower + 1] = {
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     return c;
@@ -72,16 +66,18 @@ std::optional<TExtendedBits> StrtoldToExtended(std::string_view significand, lon
 // mantissa's last digit; dropped says whether a nonzero digit did not fit.
 double DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
                        bool dropped) {
+#if ROTAVIX_EXTENDED_READER_X87
     // Fast path: one extended operation on exact operands rounds the decimal
     // once; its result lies between 1e-27 and 1e46, where narrowing to double
-    // is plain rounding to nearest.
+    // is plain rounding to nearest. SmallDecimalToExtended does the same.
     if (!dropped && power >= 0 && power <= MaxExactPower)
-        return static_cast<double>(TExtended(mantissa) * PowersOfTen[power]);
+        return static_cast<double>(static_cast<long double>(mantissa) * PowersOfTen[power]);
     if (!dropped && power < 0 && power >= -MaxExactPower)
-        return static_cast<double>(TExtended(mantissa) / PowersOfTen[-power]);
-#if ROTAVIX_EXTENDED_READER_X87
+        return static_cast<double>(static_cast<long double>(mantissa) / PowersOfTen[-power]);
     const std::optional<TExtendedBits> extended = StrtoldToExtended(significand, exponent);
 #else
+    if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
+        return NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
     const std::optional<TExtendedBits> extended = DecimalToExtended(significand, exponent);
 #endif
     if (!extended) throw EOverflow();  // the value left the extended range

@@ -24,7 +24,6 @@ public:
     constexpr TSoftExtended(float value) : Value(soft::Widen<soft::TFloatFormat>(std::bit_cast<std::uint32_t>(value))) {}
     constexpr TSoftExtended(double value) : Value(soft::Widen<soft::TDoubleFormat>(std::bit_cast<std::uint64_t>(value))) {}
     constexpr TSoftExtended(int value) : TSoftExtended(FromInteger(value)) {}  // x + 1 as for long double
-    constexpr TSoftExtended(std::uint64_t value) : Value(soft::FromUnsigned(false, value)) {}
 
     // Any bits, as the unit would hold them: unnormals and pseudo-NaNs included.
     static constexpr TSoftExtended FromBits(TExtendedBits bits) { return TSoftExtended(bits); }
