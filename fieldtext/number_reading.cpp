@@ -1,62 +1,83 @@
 // Text to double: the scanner and the value rules of field reading.
+//
+// The decimal is rounded once to extended, then narrowed to double. The
+// software backend and a C library without strtold_l do the first step in
+// integer arithmetic (DecimalToExtended); the x87 backend otherwise rounds
+// short decimals with one extended operation and the rest with strtold_l.
+// Both give the nearest extended value, ties to even, so both read alike.
 
-#include <clocale>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <locale.h>
-#include <string>
+#include <optional>
+#include <string_view>
 
+#include "fieldtext/decimal_to_extended.h"
 #include "fieldtext/field_text.h"
 #include "base/exceptions.h"
+
+#if !ROTAVIX_SOFTWARE_NUMERICS && ROTAVIX_HAVE_STRTOLD_L
+#define ROTAVIX_EXTENDED_READER_X87 1
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string>
+#endif
 
 namespace rotavix {
 namespace {
 
 constexpr int WrittenExponentLimit = 4932;  // beyond it: infinity or zero, no fault
 constexpr int MaxMantissaDigits = 19;       // any 19 digits fit a uint64 exactly
-constexpr int MaxExactPower = 27;           // 10^27 = 2^27 * 5^27 fits a 64-bit significand
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+#if ROTAVIX_EXTENDED_READER_X87
+constexpr int MaxExactPower = 27;  // 10^27 = 2^27 * 5^27 fits a 64-bit significand
 
 constexpr long double PowersOfTen[MaxExactPower + 1] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
     1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
     1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Extended to double, for a non-negative magnitude: nearest, except that
-// [2^1023, 2^1024) is truncated toward zero and anything below 2^-1074 is 0.
-double NarrowToDouble(long double v) {
-    if (v >= 0x1p1024L) return std::numeric_limits<double>::infinity();
-    if (v >= 0x1p1023L) {
-        // Clear the 11 significand bits a double cannot hold: truncation.
-        std::uint64_t significand;
-        std::memcpy(&significand, &v, sizeof significand);
-        significand &= ~std::uint64_t{0x7ff};
-        std::memcpy(&v, &significand, sizeof significand);
-        return static_cast<double>(v);
-    }
-    if (v != 0 && v < 0x1p-1074L) return 0.0;
-    return static_cast<double>(v);
-}
-
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     return c;
 }
 
-// A text whose digits cannot be handled exactly by one extended operation:
 // glibc's strtold_l rounds the decimal correctly to extended, in the C locale.
-long double ExtendedFromDecimal(std::string_view significand, long exponent) {
+std::optional<TExtendedBits> StrtoldToExtended(std::string_view significand, long exponent) {
     std::string text(significand);
     text += 'e';
     text += std::to_string(exponent);
-    long double value = strtold_l(text.c_str(), nullptr, CLocale());
-    if (std::isinf(value)) throw EOverflow();  // the value left the extended range
-    return value;
+    const long double value = strtold_l(text.c_str(), nullptr, CLocale());
+    if (value == std::numeric_limits<long double>::infinity()) return std::nullopt;
+    TExtendedBits bits;  // the first ten bytes of an x87 long double
+    std::memcpy(&bits.Significand, &value, sizeof bits.Significand);
+    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&value) + 8, sizeof bits.SignExponent);
+    return bits;
+}
+#endif
+
+// A non-negative decimal, significand * 10^exponent, to double by the value
+// rules; mantissa holds its first digits and power the power of ten of
+// mantissa's last digit; dropped says whether a nonzero digit did not fit.
+double DecimalToDouble(std::string_view significand, long exponent, [[maybe_unused]] std::uint64_t mantissa,
+                       [[maybe_unused]] long power, [[maybe_unused]] bool dropped) {
+#if ROTAVIX_EXTENDED_READER_X87
+    // Fast path: one extended operation on exact operands rounds the decimal
+    // once; its result lies between 1e-27 and 1e46, where narrowing to double
+    // is plain rounding to nearest.
+    if (!dropped && power >= 0 && power <= MaxExactPower)
+        return static_cast<double>(static_cast<long double>(mantissa) * PowersOfTen[power]);
+    if (!dropped && power < 0 && power >= -MaxExactPower)
+        return static_cast<double>(static_cast<long double>(mantissa) / PowersOfTen[-power]);
+    const std::optional<TExtendedBits> extended = StrtoldToExtended(significand, exponent);
+#else
+    const std::optional<TExtendedBits> extended = DecimalToExtended(significand, exponent);
+#endif
+    if (!extended) throw EOverflow();  // the value left the extended range
+    return NarrowToDouble(*extended);
 }
 
 }  // namespace
@@ -121,17 +142,7 @@ double ConvertFieldText(std::string_view s) {
                                                          : std::numeric_limits<double>::infinity();
     if (exponent < -WrittenExponentLimit) return zero;
 
-    // Fast path: one extended operation on exact operands rounds the decimal
-    // once; its result lies between 1e-27 and 1e46, where narrowing to double
-    // is plain rounding to nearest.
-    const long power = scale + exponent;
-    double magnitude;
-    if (!dropped && power >= 0 && power <= MaxExactPower)
-        magnitude = static_cast<double>(static_cast<long double>(mantissa) * PowersOfTen[power]);
-    else if (!dropped && power < 0 && power >= -MaxExactPower)
-        magnitude = static_cast<double>(static_cast<long double>(mantissa) / PowersOfTen[-power]);
-    else
-        magnitude = NarrowToDouble(ExtendedFromDecimal(significand, exponent));
+    const double magnitude = DecimalToDouble(significand, exponent, mantissa, scale + exponent, dropped);
     return negative ? -magnitude : magnitude;
 }
 

@@ -8,19 +8,19 @@ namespace rotavix {
 
 void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
                        TTextSink onComponent) {
-    using ld = long double;
+    using ext = TExtended;
     TRotationState& s = conversion.State;
     TQuatTexts& quatText = conversion.QuatText;
     SetConversionMode();
 
     ReadFieldGroup(angles, conversion.AngleText, s, {&TRotationState::DegA, &TRotationState::DegB, &TRotationState::DegC});
 
-    StoreFloat(s.RadA, ld{s.DegA} * DegToRad);
-    StoreFloat(s.RadB, ld{s.DegB} * DegToRad);
-    StoreFloat(s.RadC, ld{s.DegC} * DegToRad);
+    StoreFloat(s.RadA, ext{s.DegA} * DegToRad);
+    StoreFloat(s.RadB, ext{s.DegB} * DegToRad);
+    StoreFloat(s.RadC, ext{s.DegC} * DegToRad);
 
     // sin and cos are pure, so each is evaluated once per angle.
-    ld sa, ca, sb, cb, sc, cc;
+    ext sa, ca, sb, cb, sc, cc;
     sincos(s.RadA, sa, ca);
     sincos(s.RadB, sb, cb);
     sincos(s.RadC, sc, cc);
@@ -35,15 +35,15 @@ void EulerToQuaternion(TConversion& conversion, const std::array<std::string_vie
     StoreFloat(s.M33, cb * cc);
 
     s.SignW = 1.0f;
-    StoreSignOf(s.SignX, ld{s.M32} - s.M23);
-    StoreSignOf(s.SignY, ld{s.M13} - s.M31);
-    StoreSignOf(s.SignZ, ld{s.M21} - s.M12);
+    StoreSignOf(s.SignX, ext{s.M32} - s.M23);
+    StoreSignOf(s.SignY, ext{s.M13} - s.M31);
+    StoreSignOf(s.SignZ, ext{s.M21} - s.M12);
 
     // Each radicand is rounded to double at the call and never clamped at zero.
-    StoreFloat(s.Q1, sqrt(static_cast<double>(ld{s.M11} + s.M22 + s.M33 + 1.0L)) * s.SignW * 0.5L);
-    StoreFloat(s.Q2, sqrt(static_cast<double>(ld{s.M11} - s.M22 - s.M33 + 1.0L)) * s.SignX * 0.5L);
-    StoreFloat(s.Q3, sqrt(static_cast<double>(ld{s.M22} - s.M11 - s.M33 + 1.0L)) * s.SignY * 0.5L);
-    StoreFloat(s.Q4, sqrt(static_cast<double>(ld{s.M33} - s.M11 - s.M22 + 1.0L)) * s.SignZ * 0.5L);
+    StoreFloat(s.Q1, sqrt(static_cast<double>(ext{s.M11} + s.M22 + s.M33 + 1.0)) * s.SignW * 0.5);
+    StoreFloat(s.Q2, sqrt(static_cast<double>(ext{s.M11} - s.M22 - s.M33 + 1.0)) * s.SignX * 0.5);
+    StoreFloat(s.Q3, sqrt(static_cast<double>(ext{s.M22} - s.M11 - s.M33 + 1.0)) * s.SignY * 0.5);
+    StoreFloat(s.Q4, sqrt(static_cast<double>(ext{s.M33} - s.M11 - s.M22 + 1.0)) * s.SignZ * 0.5);
 
     onComponent(WriteFieldNumber(s.Q1, quatText[0], QuatFormat));
     onComponent(WriteFieldNumber(s.Q2, quatText[1], QuatFormat));

@@ -1,24 +1,27 @@
 #pragma once
 // sin, cos, sqrt and atan2 as the conversions use them: double arguments (an
 // extended value is rounded to double at the call), extended results, and
-// fixed special cases. sin and cos are the processor's FSIN and FCOS; sqrt is
-// FSQRT; atan2 divides first and takes FPATAN of the quotient.
+// fixed special cases. sin and cos are the x87 unit's FSIN and FCOS; sqrt is
+// FSQRT; atan2 divides first and takes FPATAN of the quotient. The software
+// backend gives the same results without the unit (see math_kernels.h).
+
+#include "rotation/extended.h"
 
 namespace rotavix {
 
 // |x| < 2^53: the x87 sine or cosine. |x| >= 2^53, infinities and NaNs: a
 // positive quiet NaN, silently (total loss of significance).
-long double sin(double x);
-long double cos(double x);
+TExtended sin(double x);
+TExtended cos(double x);
 
 // Both at once with FSINCOS, which costs about a third of FSIN plus FCOS and
 // gives the same bits as sin(x) and cos(x): checked for every float x below
 // 2^53 in magnitude, the only arguments the conversions pass.
-void sincos(double x, long double& sine, long double& cosine);
+void sincos(double x, TExtended& sine, TExtended& cosine);
 
 // +0 and -0 return themselves; x > 0 the correctly rounded extended root;
 // x < 0 reports "sqrt: DOMAIN error" and returns a positive quiet NaN.
-long double sqrt(double x);
+TExtended sqrt(double x);
 
 // For finite y, x (zero or normal), result in [-pi, pi]:
 //   (+-0, +-0)       "atan2: DOMAIN error", positive quiet NaN
@@ -27,9 +30,16 @@ long double sqrt(double x);
 //   (y > 0, +-0) +pi/2;  (y < 0, +-0) -pi/2
 //   otherwise        r = atan(y/x) with y/x rounded to extended;
 //                    x < 0: r + pi for y > 0, r - pi for y < 0
-long double atan2(double y, double x);
+TExtended atan2(double y, double x);
 
-// The extended value nearest to pi, 3.14159265358979323851... (0xC90FDAA22168C235p-62).
-inline constexpr long double ExtendedPi = 0xc.90fdaa22168c235p-2L;
+// The extended value nearest to pi, 3.14159265358979323851... (4000:c90fdaa22168c235),
+// and the NaN every math function returns (7fff:c000000000000000).
+#if ROTAVIX_SOFTWARE_NUMERICS
+inline constexpr TExtended ExtendedPi = TExtended::FromBits(false, 0x4000, 0xc90fdaa22168c235);
+inline constexpr TExtended PositiveQuietNaN = TExtended::FromBits(false, 0x7fff, 0xc000000000000000);
+#else
+inline constexpr TExtended ExtendedPi = 0xc.90fdaa22168c235p-2L;
+inline constexpr TExtended PositiveQuietNaN = __builtin_nanl("");
+#endif
 
 }  // namespace rotavix

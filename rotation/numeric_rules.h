@@ -1,5 +1,5 @@
 #pragma once
-// The store and comparison rules. Arithmetic is done in long double, the x87
+// The store and comparison rules. Arithmetic is done in TExtended, the x87
 // 80-bit format (64-bit significand, round to nearest even); a value drops to
 // float only when it is stored into the record, through StoreFloat.
 //
@@ -9,12 +9,8 @@
 // field unchanged, and a comparison with a NaN takes the "below" branch before
 // it faults.
 
-#include <cfloat>
-#include <cmath>
-
 #include "base/exceptions.h"
-
-static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit format");
+#include "rotation/extended.h"
 
 namespace rotavix {
 
@@ -24,42 +20,45 @@ namespace rotavix {
 inline constexpr unsigned short ConversionControlWord = 0x1332 | 0x000d;  // = 0x133f
 
 // Sets that mode; called at the start of every conversion, so a library that
-// changed the precision or rounding of the x87 unit cannot alter a result.
+// changed the precision or rounding of the x87 unit cannot alter a result. The
+// software type always computes in that mode and has nothing to set.
 inline void SetConversionMode() {
+#if !ROTAVIX_SOFTWARE_NUMERICS
     const unsigned short word = ConversionControlWord;
     asm volatile("fldcw %0" : : "m"(word) : "memory");
+#endif
 }
 
 // 2^128 * (1 - 2^-25): the smallest magnitude that rounds to infinity as a float.
-inline constexpr long double FloatOverflowBound = 0x1.ffffffp127L;
+inline constexpr TExtended FloatOverflowBound = 0x1.ffffffp127;  // exact as a double
 
 // Store rule: round to float, nearest even. A finite value at or beyond the
 // bound is an overflow fault and leaves the field as it was; infinities, NaNs
 // (with their sign) and tiny values (subnormal or signed zero) store silently.
-inline void StoreFloat(float& field, long double value) {
-    if (std::isfinite(value) && std::fabs(value) >= FloatOverflowBound)
+inline void StoreFloat(float& field, TExtended value) {
+    if (IsFinite(value) && Magnitude(value) >= FloatOverflowBound)
         throw EOverflow();
     field = static_cast<float>(value);
 }
 
 // The sign tests: +1 when difference >= 0 (a zero of either sign counts), else
 // -1. An unordered comparison counts as below, so a NaN sets -1, then faults.
-inline void StoreSignOf(float& sign, long double difference) {
-    if (std::isnan(difference)) {
+inline void StoreSignOf(float& sign, TExtended difference) {
+    if (IsNaN(difference)) {
         sign = -1.0f;
         throw EInvalidOp();
     }
-    sign = difference >= 0.0L ? 1.0f : -1.0f;
+    sign = difference >= 0.0 ? 1.0f : -1.0f;
 }
 
 // An ordered comparison of an extended value with a constant; a NaN faults.
-inline bool IsAbove(long double value, long double limit) {
-    if (std::isnan(value)) throw EInvalidOp();
+inline bool IsAbove(TExtended value, TExtended limit) {
+    if (IsNaN(value)) throw EInvalidOp();
     return value > limit;
 }
 
-inline bool IsBelow(long double value, long double limit) {
-    if (std::isnan(value)) throw EInvalidOp();
+inline bool IsBelow(TExtended value, TExtended limit) {
+    if (IsNaN(value)) throw EInvalidOp();
     return value < limit;
 }
 

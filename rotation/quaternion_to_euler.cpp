@@ -7,11 +7,11 @@
 namespace rotavix {
 namespace {
 
-using ld = long double;
+using ext = TExtended;
 
 // n = w*w + x*x + y*y + z*z, left to right in extended precision; never stored.
-ld SquaredLength(const TRotationState& s) {
-    return ld{s.Q1} * s.Q1 + ld{s.Q2} * s.Q2 + ld{s.Q3} * s.Q3 + ld{s.Q4} * s.Q4;
+ext SquaredLength(const TRotationState& s) {
+    return ext{s.Q1} * s.Q1 + ext{s.Q2} * s.Q2 + ext{s.Q3} * s.Q3 + ext{s.Q4} * s.Q4;
 }
 
 }  // namespace
@@ -31,24 +31,24 @@ TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string
     onVerdict(verdict);
     if (verdict == TVerdict::Rejected) return verdict;
 
-    const ld w = s.Q1, x = s.Q2, y = s.Q3, z = s.Q4;
+    const ext w = s.Q1, x = s.Q2, y = s.Q3, z = s.Q4;
     StoreFloat(s.M11, w * w + x * x - y * y - z * z);
-    StoreFloat(s.M12, (x * y - w * z) * 2.0L);
-    StoreFloat(s.M13, (w * y + x * z) * 2.0L);
-    StoreFloat(s.M21, (x * y + w * z) * 2.0L);
+    StoreFloat(s.M12, (x * y - w * z) * 2.0);
+    StoreFloat(s.M13, (w * y + x * z) * 2.0);
+    StoreFloat(s.M21, (x * y + w * z) * 2.0);
     StoreFloat(s.M22, w * w - x * x + y * y - z * z);
-    StoreFloat(s.M23, (y * z - w * x) * 2.0L);
-    StoreFloat(s.M31, (x * z - w * y) * 2.0L);
-    StoreFloat(s.M32, (w * x + y * z) * 2.0L);
+    StoreFloat(s.M23, (y * z - w * x) * 2.0);
+    StoreFloat(s.M31, (x * z - w * y) * 2.0);
+    StoreFloat(s.M32, (w * x + y * z) * 2.0);
     StoreFloat(s.M33, w * w - x * x - y * y + z * z);
 
     // A and C from 2x2 cofactors (equal to M21, M11 and M32, M33 for an exact
     // rotation); the root in B is |cos B|.
-    const ld m11 = s.M11, m12 = s.M12, m13 = s.M13, m21 = s.M21, m22 = s.M22, m23 = s.M23;
-    const ld m31 = s.M31, m32 = s.M32, m33 = s.M33;
+    const ext m11 = s.M11, m12 = s.M12, m13 = s.M13, m21 = s.M21, m22 = s.M22, m23 = s.M23;
+    const ext m31 = s.M31, m32 = s.M32, m33 = s.M33;
     StoreFloat(s.RadA, atan2(static_cast<double>(m32 * m13 - m33 * m12), static_cast<double>(m33 * m22 - m32 * m23)) *
                            RadToDeg);
-    const ld cosB = sqrt(static_cast<double>((m11 * m11 + m21 * m21 + m32 * m32 + m33 * m33) * 0.5L));
+    const ext cosB = sqrt(static_cast<double>((m11 * m11 + m21 * m21 + m32 * m32 + m33 * m33) * 0.5));
     StoreFloat(s.RadB, atan2(static_cast<double>(-m31), static_cast<double>(cosB)) * RadToDeg);
     StoreFloat(s.RadC, atan2(static_cast<double>(m21 * m13 - m11 * m23), static_cast<double>(m11 * m22 - m21 * m12)) *
                            RadToDeg);

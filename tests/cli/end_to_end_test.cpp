@@ -149,7 +149,11 @@ TEST(ConverterCommandLine, HelpStatesTheConvention) {
 TEST(ConverterCommandLine, Version) {
     const TRun run = RunConvert({"--version"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, "rotavix-convert 1.0.0\n");
+#if ROTAVIX_SOFTWARE_NUMERICS
+    EXPECT_EQ(run.Out, "rotavix-convert 1.1.0 (numerics: software)\n");
+#else
+    EXPECT_EQ(run.Out, "rotavix-convert 1.1.0 (numerics: x87)\n");
+#endif
 }
 
 TEST(ConverterOptions, ScalarLast) {

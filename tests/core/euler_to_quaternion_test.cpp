@@ -116,7 +116,9 @@ TEST(EulerToQuaternion, HugeAngleBoundary) {
 }
 
 // The sweep's count of negative radicands shifts with any change of precision
-// or rounding, so it holds only if the conversion sets the x87 mode itself.
+// or rounding, so it holds only if the conversion sets the x87 mode itself (or,
+// on the software backend, does not use the x87 unit at all).
+#if defined(__x86_64__)
 TEST(EulerToQuaternion, SetsItsOwnX87Mode) {
     const unsigned short callers = test::X87ControlWord();
     test::SetX87ControlWord(test::ForeignControlWord);
@@ -127,6 +129,7 @@ TEST(EulerToQuaternion, SetsItsOwnX87Mode) {
     });
     test::SetX87ControlWord(callers);
 }
+#endif
 
 TEST(EulerToQuaternion, InvalidOpRecordState) {
     TLoggedConversion conversion;

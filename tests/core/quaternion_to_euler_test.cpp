@@ -101,6 +101,7 @@ TEST(QuaternionToEuler, GimbalLockReportsAFirst) {
 }
 
 // A right angle from atan2 stores as exactly 90 only when rounding to nearest.
+#if defined(__x86_64__)
 TEST(QuaternionToEuler, SetsItsOwnX87Mode) {
     const unsigned short callers = test::X87ControlWord();
     test::SetX87ControlWord(test::ForeignControlWord);
@@ -109,6 +110,7 @@ TEST(QuaternionToEuler, SetsItsOwnX87Mode) {
     test::SetX87ControlWord(callers);
     EXPECT_EQ(Bits(conversion.State.RadB), Bits(90.0f));
 }
+#endif
 
 TEST(QuaternionToEuler, LengthWindow) {
     ExpectConversions({
