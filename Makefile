@@ -14,11 +14,12 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
-           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev
+           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev \
+           emscripten chromium
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan test-release test-core test-software compare-backends bench package fuzz clean
+.PHONY: web web-build web-deps web-tools test-web deps configure build run test test-asan test-release test-core test-software compare-backends bench package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -28,6 +29,13 @@ deps:
 	    $(SUDO) apt-get update -qq && \
 	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
+
+# Node and npm are checked as commands: a Node from elsewhere may stand in for
+# Debian's nodejs, whose npm package would conflict with it.
+web-deps: deps
+	@command -v node >/dev/null && command -v npm >/dev/null || { \
+	    echo "Installing: nodejs npm"; $(SUDO) apt-get update -qq && \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm; }
 
 configure: deps
 	cmake --preset dev -B $(BUILD) $(WERROR)
@@ -68,6 +76,29 @@ test-software: test-core
 	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
 	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS)
+
+# The web page and the Node command: the core on the software backend in
+# WebAssembly (Debian's emscripten), assembled in $(WEB_DIR).
+# make web serves it on 127.0.0.1:$(WEB_PORT).
+WASM_BUILD ?= build-wasm
+WEB_DIR    ?= $(BUILD)/web
+WEB_TOOLS  ?= $(BUILD)/web-tools
+WEB_PORT   ?= 8096
+# Debian's emscripten finds its Node modules (acorn) in Debian's own folder.
+EMENV := NODE_PATH=/usr/share/nodejs
+web-build: web-deps
+	$(EMENV) emcmake cmake -S . -B $(WASM_BUILD) -DCMAKE_BUILD_TYPE=Release -DROTAVIX_NUMERICS=software \
+	    -DROTAVIX_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR) $(WERROR)
+	$(EMENV) cmake --build $(WASM_BUILD) -j $(JOBS)
+
+web: web-build
+	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
+
+# puppeteer-core from npm for the browser tests, driving Debian's chromium.
+web-tools: web-deps
+	mkdir -p $(WEB_TOOLS)
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_TOOLS)/
+	cd $(WEB_TOOLS) && npm ci --no-audit --no-fund --silent
 
 # Every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan); make test runs 30 s each.
 FUZZ_BUILD ?= build-fuzz
