@@ -1,7 +1,8 @@
 # make run  : install missing Debian packages, build, start the window
 # make test : the same set-up, then every test (also in an ASan + UBSan build,
-#             a Release build, a build without Qt and one on the software
-#             numeric backend)
+#             a Release build, a build without Qt, one on the software
+#             numeric backend, and the web page and Node command built from it)
+# make web  : the web page, built into build/web/ and served on 127.0.0.1
 # The configurations are the presets of CMakePresets.json; our own builds add -Werror.
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
@@ -19,7 +20,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: web web-build web-deps web-tools test-web deps configure build run test test-asan test-release test-core test-software compare-backends bench package fuzz clean
+.PHONY: web web-build web-deps web-tools test-web deps configure build run test test-asan test-release test-core test-software compare-backends bench bench-web package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -46,7 +47,7 @@ build: configure
 run: build
 	./$(BUILD)/bin/rotavix
 
-test: build test-asan test-release test-core test-software
+test: build test-asan test-release test-core test-software test-web
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -75,7 +76,7 @@ test-software: test-core
 	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR) \
 	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
 	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS) -LE web
 
 # The web page and the Node command: the core on the software backend in
 # WebAssembly (Debian's emscripten), assembled in $(WEB_DIR).
@@ -100,6 +101,14 @@ web-tools: web-deps
 	cp tests/web/package.json tests/web/package-lock.json $(WEB_TOOLS)/
 	cd $(WEB_TOOLS) && npm ci --no-audit --no-fund --silent
 
+# The page and the Node command against this build's converter on the software
+# backend: the converter's end-to-end suites through Node, 100,000 random
+# lines of each direction, and the page in chromium (keyboard and mouse only).
+test-web: test-software web-build web-tools
+	cmake -B $(SOFTWARE_BUILD) -DROTAVIX_WEB_DIR=$(CURDIR)/$(WEB_DIR) -DROTAVIX_WEB_TOOLS=$(CURDIR)/$(WEB_TOOLS)
+	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS) -L web
+
 # Every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan); make test runs 30 s each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
@@ -118,9 +127,16 @@ compare-backends: test-software
 bench: build
 	./$(BUILD)/bin/rotavix-bench
 
+# The batch panel on a 10,000,000-line file: the longest main-thread task and
+# the peak memory (see the README).
+bench-web: test-web
+	node bench/web_batch_bench.mjs $(WEB_DIR) $(WEB_TOOLS) $(SOFTWARE_BUILD)/bin/rotavix-convert \
+	    $(SOFTWARE_BUILD)/bin/rotavix-random-lines $(BENCH_LINES)
+BENCH_LINES ?= 10000000
+
 # make package : the .deb of rotavix and rotavix-convert, built by CPack into $(BUILD)/
 package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(SOFTWARE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(SOFTWARE_BUILD) $(FUZZ_BUILD) $(WASM_BUILD)
