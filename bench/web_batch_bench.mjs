@@ -4,18 +4,19 @@
 // a user does it (file chooser, Convert, Download). Prints the longest task
 // on the page's main thread (the Long Tasks API, and the longest gap between
 // two turns of a timer loop), the peak memory of all the browser's processes
-// against the file sizes, the conversion's speed, and whether the download is
-// byte for byte what CONVERT (a native rotavix-convert) writes.
+// against their memory before converting and the file sizes, the conversion's speed, and whether the download is
+// byte for byte what CONVERT (a native rotavix-convert) writes. The browser is
+// $ROTAVIX_CHROMIUM, or else /usr/bin/chromium.
 import { spawn, spawnSync } from 'node:child_process';
 import { createWriteStream, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 
 import { Serve } from '../web/serve.mjs';
 
 const [webDir, webTools, convert, generator, lines = '10000000'] = process.argv.slice(2);
-const puppeteer = createRequire(join(webTools, 'package.json'))('puppeteer-core');
+const puppeteer = createRequire(resolve(webTools, 'package.json'))('puppeteer-core');
 const work = mkdtempSync(join(tmpdir(), 'rotavix-web-bench-'));
 
 function Run(command, args, output, input) {
@@ -56,7 +57,7 @@ try {
   const input = join(work, 'angles.tsv');
   await Run(generator, ['to-quaternion', lines, '7'], input);
   const { server, address } = await Serve(webDir);
-  const browser = await puppeteer.launch({ executablePath: 'chromium', headless: true, args: ['--no-sandbox'] });
+  const browser = await puppeteer.launch({ executablePath: process.env.ROTAVIX_CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.BenchLongest = 0;
@@ -85,6 +86,7 @@ try {
   await chooser.accept([input]);
   await page.waitForFunction(() => !document.getElementById('BatchConvert').disabled);
 
+  const idle = TreeRss(browser.process().pid);
   let peak = 0;
   const sampler = setInterval(() => { peak = Math.max(peak, TreeRss(browser.process().pid)); }, 100);
   const started = Date.now();
@@ -109,7 +111,7 @@ try {
   console.log(`conversion in the page: ${seconds.toFixed(1)} s, ${(Number(lines) / seconds / 1e6).toFixed(2)} M lines/s`);
   console.log(`longest main-thread task: ${longest > 0 ? longest.toFixed(0) + ' ms' : 'none of 50 ms or more'}; ` +
               `longest gap between timer turns: ${gap.toFixed(0)} ms`);
-  console.log(`peak memory of the browser's processes: ${MiB(peak)}`);
+  console.log(`peak memory of the browser's processes: ${MiB(peak)} (${MiB(idle)} with the page loaded, before converting)`);
   console.log(`download identical to rotavix-convert: ${same ? 'yes' : 'NO'}`);
   if (!same) process.exitCode = 1;
 } finally {

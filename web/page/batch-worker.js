@@ -23,7 +23,12 @@ onmessage = async (event) => {
     read(stream, buffer, offset, length) {
       const end = Math.min(file.size, position + length);
       if (end <= position) return 0;
-      const bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(position, end)));
+      let bytes;
+      try {
+        bytes = new Uint8Array(reader.readAsArrayBuffer(file.slice(position, end)));
+      } catch {
+        throw new core.FS.ErrnoError(29);  // EIO: the file changed or went away; the run ends with a message
+      }
       new Uint8Array(buffer.buffer, buffer.byteOffset + offset, bytes.length).set(bytes);
       position += bytes.length;
       const now = Date.now();
@@ -52,7 +57,12 @@ onmessage = async (event) => {
   FS.mkdev('/dev/rotavix-in', FS.makedev(64, 0));
   FS.mkdev('/dev/rotavix-out', FS.makedev(64, 1));
 
-  const failure = core.convertBatch(direction, scalarLast, matrix, header);
+  let failure;
+  try {
+    failure = core.convertBatch(direction, scalarLast, matrix, header);
+  } catch (error) {
+    failure = String(error);
+  }
   result = new Blob([result, ...parts], { type: 'text/tab-separated-values' });
   postMessage({ type: 'done', failure, result });
 };
