@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 
 import { Serve } from '../../web/serve.mjs';
 import { DecodePng } from './png.mjs';
@@ -323,11 +323,30 @@ function HostileInput() {
 async function ChooseFile(page, path) {
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#BatchFile')]);
   await chooser.accept([path]);
-  await page.waitForFunction(() => !document.getElementById('BatchConvert').disabled);
+  await Chosen(page, path);
 }
 
-test('the batch panel: downloads are rotavix-convert\'s output byte for byte', async () => {
+// The panel names the file it took, and offers no earlier result.
+async function Chosen(page, path) {
+  await page.waitForFunction((name) => document.getElementById('BatchStatus').textContent.startsWith(name + ': ') &&
+    document.getElementById('BatchDownload').hidden && !document.getElementById('BatchConvert').disabled, {},
+  basename(path));
+}
+
+// A file dragged from elsewhere and dropped with the mouse on the drop zone.
+async function DropFile(page, path) {
+  const zone = await (await page.$('#BatchDrop')).boundingBox();
+  const point = { x: zone.x + zone.width - 20, y: zone.y + zone.height / 2 };
+  const data = { items: [], files: [path], dragOperationsMask: 1 };
+  await page.mouse.dragEnter(point, data);
+  await page.mouse.dragOver(point, data);
+  await page.mouse.drop(point, data);
+  await Chosen(page, path);
+}
+
+test('the batch panel, offline: downloads are rotavix-convert\'s output byte for byte', async () => {
   const page = await OpenPage();
+  await page.setOfflineMode(true);  // everything it needs came with the page
   const downloads = join(work, 'downloads');
   const session = await browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
@@ -339,8 +358,8 @@ test('the batch panel: downloads are rotavix-convert\'s output byte for byte', a
     { clicks: ['#BatchHeader', '#BatchToEuler', '#BatchScalarLast', '#BatchMatrix'],
       args: ['to-euler', '--scalar-last', '--matrix'], name: 'hostile-to-euler.tsv' },
   ];
-  await ChooseFile(page, input);
   for (const run of runs) {
+    await (run === runs[0] ? ChooseFile : DropFile)(page, input);
     for (const selector of run.clicks) await page.click(selector);
     await page.click('#BatchConvert');
     await page.waitForSelector('#BatchDownload:not([hidden])', { timeout: 120000 });
