@@ -16,11 +16,12 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
            clang libclang-rt-14-dev dpkg-dev file libmpfr-dev \
+           python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy \
            emscripten chromium
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: web web-build web-deps web-tools test-web deps configure build run test test-asan test-release test-core test-software compare-backends bench bench-web package fuzz clean
+.PHONY: web web-build web-deps web-tools test-web deps configure build run test test-asan test-release test-core test-software compare-backends bench bench-web bench-scipy package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -134,7 +135,12 @@ bench-web: test-web
 	    $(SOFTWARE_BUILD)/bin/rotavix-random-lines $(BENCH_LINES)
 BENCH_LINES ?= 10000000
 
-# make package : the .deb of rotavix and rotavix-convert, built by CPack into $(BUILD)/
+# The Python module's array functions beside SciPy's Rotation, 1,000,000 rows.
+bench-scipy: build
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/scipy_compare.py $(BUILD)/bin/rotavix-convert
+
+# make package : the .deb packages rotavix (the window and rotavix-convert),
+#                rotavix-dev (the C++ library) and python3-rotavix, built by CPack into $(BUILD)/
 package: build
 	cd $(BUILD) && cpack -G DEB
 

@@ -7,7 +7,7 @@
 //              FCOS against the correctly rounded result after the pi66
 //              reduction and after the true pi (MPFR), and the software
 //              functions against the pi66 one (--sample per band, 10^6)
-// atan         FPATAN and SoftAtan against MPFR on --sample arguments, then
+// atan         FPATAN and SoftAtan against MPFR on 10 x --sample arguments, then
 //              SoftAtan against FPATAN on --atan-sample (2^30) arguments
 // every-float  SoftSin and SoftCos against FSIN and FCOS for every float of
 //              magnitude below 2^53, both signs; every differing result is
@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
     }
     if (!bands && !atan && !everyFloat) bands = atan = everyFloat = true;
     if (bands) RunBands(sample, threads);
-    if (atan) RunAtan(sample, atanSample, threads);
+    if (atan) RunAtan(10 * sample, atanSample, threads);
     if (everyFloat) RunEveryFloat(threads);
     std::printf("Second passes of the software functions: %llu\n",
                 static_cast<unsigned long long>(SoftTrigWidePasses()));

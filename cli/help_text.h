@@ -7,9 +7,9 @@ namespace rotavix::cli {
 
 // Names the numeric backend the conversions were built with.
 #if ROTAVIX_SOFTWARE_NUMERICS
-inline constexpr std::string_view VersionText = "rotavix-convert 1.1.0 (numerics: software)\n";
+inline constexpr std::string_view VersionText = "rotavix-convert " ROTAVIX_VERSION " (numerics: software)\n";
 #else
-inline constexpr std::string_view VersionText = "rotavix-convert 1.1.0 (numerics: x87)\n";
+inline constexpr std::string_view VersionText = "rotavix-convert " ROTAVIX_VERSION " (numerics: x87)\n";
 #endif
 
 inline constexpr std::string_view UsageText =

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/available_cores.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
 #include "cli/stream_converter.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     options.Direction = command.Direction;
     options.Convert = command.Convert;
     options.Header = command.Header;
-    options.Jobs = command.Jobs != 0 ? command.Jobs : AvailableCores();
+    options.Jobs = command.Jobs != 0 ? command.Jobs : rotavix::AvailableCores();
     const std::string failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
     return failure.empty() ? 0 : Failed(failure);
 }

@@ -9,10 +9,11 @@
 #include "fieldtext/decimal_to_extended.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 
 #include "fieldtext/big_unsigned.h"
+#include "fieldtext/power_tables.h"
+#include "fieldtext/u128.h"
 
 namespace rotavix {
 namespace {
@@ -37,105 +38,13 @@ constexpr std::int64_t ZeroPoint = -4950;
 // nonzero does.
 constexpr int MaxDigitsThatMatter = 12500;
 
-constexpr int HeadDigits = 19;    // any 19 digits fit 64 bits; two heads, 38 digits, fit 128 bits
-constexpr int CoarseStep = 27;    // 10^q = 10^(27 i) * 5^j * 2^j, 0 <= j < 27
-constexpr std::uint64_t Pow5[CoarseStep] = {
-    1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull,
-    9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull,
-    152587890625ull, 762939453125ull, 3814697265625ull, 19073486328125ull, 95367431640625ull,
-    476837158203125ull, 2384185791015625ull, 11920928955078125ull, 59604644775390625ull,
-    298023223876953125ull, 1490116119384765625ull};
-
-// --- 128 bits --------------------------------------------------------------
-
-struct TU128 {
-    std::uint64_t Hi = 0, Lo = 0;
-};
-
-bool operator<(TU128 a, TU128 b) { return a.Hi != b.Hi ? a.Hi < b.Hi : a.Lo < b.Lo; }
-
-TU128 Add(TU128 a, std::uint64_t b) {
-    TU128 r{a.Hi, a.Lo + b};
-    if (r.Lo < b) ++r.Hi;
-    return r;
-}
-
-TU128 Multiply(std::uint64_t a, std::uint64_t b) {
-#ifdef __SIZEOF_INT128__
-    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
-    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
-    const std::uint64_t aLo = a & 0xffffffff, aHi = a >> 32, bLo = b & 0xffffffff, bHi = b >> 32;
-    const std::uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
-    const std::uint64_t middle = (ll >> 32) + (lh & 0xffffffff) + (hl & 0xffffffff);
-    return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xffffffff)};
-#endif
-}
-
-// The top 128 bits of the 192-bit (top, middle, bottom), top != 0, shifted
-// left until bit 127 is set and truncated; shift receives the distance.
-TU128 Normalize192(std::uint64_t top, std::uint64_t middle, std::uint64_t bottom, int& shift) {
-    shift = std::countl_zero(top);
-    if (shift == 0) return {top, middle};
-    return {(top << shift) | (middle >> (64 - shift)), (middle << shift) | (bottom >> (64 - shift))};
-}
-
-// --- Powers of ten, 128 bits each ------------------------------------------
-
-// 10^(27 i) ~ Significand * 2^Exponent with the top bit of Significand set,
-// truncated: never above the true power, below it by less than 2^-127 of it.
-struct TPower {
-    TU128 Significand;
-    int Exponent = 0;
-};
+constexpr int HeadDigits = 19;  // any 19 digits fit 64 bits; two heads, 38 digits, fit 128 bits
 
 // The decimal points that pass the range checks, less up to 38 digits, give
-// q from ZeroPoint - 38 to OverflowPoint - 2.
-constexpr int MinCoarse = -185;  // floor((ZeroPoint - 38) / 27)
-constexpr int MaxCoarse = 182;   // floor((OverflowPoint - 2) / 27)
+// q from ZeroPoint - 38 to OverflowPoint - 2: the coarse table's range.
 static_assert(MinCoarse * CoarseStep <= ZeroPoint - 2 * HeadDigits &&
               (MinCoarse + 1) * CoarseStep > ZeroPoint - 2 * HeadDigits);
 static_assert(MaxCoarse * CoarseStep <= OverflowPoint - 2 && (MaxCoarse + 1) * CoarseStep > OverflowPoint - 2);
-
-using TPowerTable = std::array<TPower, MaxCoarse - MinCoarse + 1>;
-
-TPower TopBits(const TBigUnsigned& v, int extraExponent) {
-    const int length = v.BitLength();
-    return {{v.BitsBelow(length), v.BitsBelow(length - 64)}, extraExponent + length - 128};
-}
-
-TPowerTable MakePowerTable() {
-    constexpr std::uint32_t Pow5To13 = 1220703125, Pow5To27Rest = 5;  // 5^27 = 5^13 * 5^13 * 5
-    TPowerTable table;
-    // Positive: 10^(27 i) = 5^(27 i) * 2^(27 i), 5^(27 i) exact.
-    TBigUnsigned power(0, 1);
-    for (int i = 0; i <= MaxCoarse; ++i) {
-        if (i > 0) {
-            power.MultiplyAdd(Pow5To13, 0);
-            power.MultiplyAdd(Pow5To13, 0);
-            power.MultiplyAdd(Pow5To27Rest, 0);
-        }
-        table[static_cast<std::size_t>(i - MinCoarse)] = TopBits(power, CoarseStep * i);
-    }
-    // Negative: 5^-k ~ floor(2^Scale / 5^k) * 2^-Scale, with Scale large
-    // enough that the quotient always has more than 192 bits; the floors
-    // compose: floor(floor(x / a) / b) = floor(x / (a b)).
-    constexpr int Scale = 11808;  // > 27 * 185 * log2(5) + 192
-    TBigUnsigned reciprocal(0, 1);
-    reciprocal.ShiftLeft(Scale);
-    for (int i = -1; i >= MinCoarse; --i) {
-        reciprocal.Divide(Pow5To13);
-        reciprocal.Divide(Pow5To13);
-        reciprocal.Divide(Pow5To27Rest);
-        table[static_cast<std::size_t>(i - MinCoarse)] = TopBits(reciprocal, CoarseStep * i - Scale);
-    }
-    return table;
-}
-
-const TPower& CoarsePower(int i) {
-    static const TPowerTable table = MakePowerTable();
-    return table[static_cast<std::size_t>(i - MinCoarse)];
-}
 
 // --- The decimal -----------------------------------------------------------
 
@@ -155,37 +64,54 @@ struct TDecimal {
 TDecimal ScanDecimal(std::string_view text, std::int64_t exponent) {
     TDecimal d;
     d.Text = text;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
     bool point = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::int64_t decimalPoint = 0;
+    // Leading zeros: before the point they do not count, after it each one
+    // moves the first digit down a place.
+    for (; i < n; ++i) {
+        if (text[i] == '.')
+            point = true;
+        else if (text[i] != '0')
+            break;
+        else if (point)
+            --decimalPoint;
+    }
+    if (i == n) return d;
+    d.Zero = false;
+    d.First = i;
+    // Locals, not the record's fields: this loop is most of a short text's cost.
+    std::uint64_t head = 0, next = 0;
+    int headCount = 0, nextCount = 0;
+    bool tail = false;
+    for (; i < n; ++i) {
         const char c = text[i];
         if (c == '.') {
             point = true;
             continue;
         }
+        if (!point) ++decimalPoint;
         const unsigned digit = static_cast<unsigned>(c - '0');
-        if (d.Zero) {
-            if (digit == 0) {
-                if (point) --d.Point;
-                continue;
-            }
-            d.Zero = false;
-            d.First = i;
-        }
-        if (!point) ++d.Point;
-        if (d.HeadCount < HeadDigits) {
-            d.Head = d.Head * 10 + digit;
-            ++d.HeadCount;
-        } else if (d.NextCount < HeadDigits) {
-            d.Next = d.Next * 10 + digit;
-            ++d.NextCount;
-        } else if (digit != 0) {
-            d.Tail = true;
+        if (headCount < HeadDigits) {
+            head = head * 10 + digit;
+            ++headCount;
+        } else if (nextCount < HeadDigits) {
+            next = next * 10 + digit;
+            ++nextCount;
+        } else {
+            tail |= digit != 0;
         }
     }
+    d.Head = head;
+    d.Next = next;
+    d.HeadCount = headCount;
+    d.NextCount = nextCount;
+    d.Tail = tail;
     // Clamped so that no sum overflows; past the clamp the value is out of
     // range whatever the digits.
     constexpr std::int64_t Clamp = std::int64_t{1} << 60;
-    d.Point += std::clamp(exponent, -Clamp, Clamp);
+    d.Point = decimalPoint + std::clamp(exponent, -Clamp, Clamp);
     return d;
 }
 
@@ -270,24 +196,18 @@ TU128 Approximate(const TDecimal& d, int& exponent) {
     }
     // m is below 10^38 < 2^127: shift its top bit to bit 127.
     const int leading = m.Hi != 0 ? std::countl_zero(m.Hi) : 64 + std::countl_zero(m.Lo);
-    if (leading >= 64)
-        m = {m.Lo << (leading - 64), 0};
-    else
-        m = {(m.Hi << leading) | (m.Lo >> (64 - leading)), m.Lo << leading};
+    m = ShiftLeft(m, leading);
     exponent = -leading;
 
     // 10^q = 10^(27 i) * 5^j * 2^j
     const int i = static_cast<int>(q >= 0 ? q / CoarseStep : -((-q + CoarseStep - 1) / CoarseStep));
     const int j = static_cast<int>(q - static_cast<std::int64_t>(i) * CoarseStep);
     if (j > 0) {
-        // m * 5^j: 192 bits, the top word nonzero since m >= 2^127 and 5^j >= 5.
-        const TU128 low = Multiply(m.Lo, Pow5[j]);
-        const TU128 high = Add(Multiply(m.Hi, Pow5[j]), low.Hi);
         int shift;
-        m = Normalize192(high.Hi, high.Lo, low.Lo, shift);
+        m = Multiply128By64(m, Pow5[j], shift);  // m >= 2^127 and 5^j >= 5
         exponent += j + 64 - shift;
     }
-    const TPower& power = CoarsePower(i);
+    const TPower& power = CoarsePowerOfTen(i);
     int productExponent;
     m = MultiplyTop128(m, power.Significand, productExponent);
     exponent += productExponent + power.Exponent;

@@ -27,6 +27,12 @@ namespace rotavix {
 // denormals and zero; nullopt when it rounds beyond the largest extended.
 std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std::int64_t exponent);
 
+// The same for a short decimal, mantissa * 10^power with mantissa nonzero
+// and -27 <= power <= 27, in a few 64-bit multiplications:
+//   SmallDecimalToExtended(15, -1)  -> 3fff:c000000000000000   1.5
+//   SmallDecimalToExtended(1, -1)   -> 3ffb:cccccccccccccccd   0.1
+TExtendedBits SmallDecimalToExtended(std::uint64_t mantissa, int power);
+
 // Extended to double by the field reading rule: nearest, ties to even, except
 // that magnitudes in [2^1023, 2^1024) are truncated toward zero and those below
 // 2^-1074 become zero; 2^1024 and above become infinity. The sign is kept;

@@ -2,8 +2,9 @@
 //
 // The decimal is rounded once to extended, then narrowed to double. The
 // software backend and a C library without strtold_l do the first step in
-// integer arithmetic (DecimalToExtended); the x87 backend otherwise rounds
-// short decimals with one extended operation and the rest with strtold_l.
+// integer arithmetic (SmallDecimalToExtended for up to 19 digits times 10^-27
+// to 10^27, DecimalToExtended for the rest); the x87 backend otherwise rounds
+// the short ones with one extended operation and the rest with strtold_l.
 // Both give the nearest extended value, ties to even, so both read alike.
 
 #include <cstdint>
@@ -32,8 +33,9 @@ constexpr int MaxMantissaDigits = 19;       // any 19 digits fit a uint64 exactl
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-#if ROTAVIX_EXTENDED_READER_X87
 constexpr int MaxExactPower = 27;  // 10^27 = 2^27 * 5^27 fits a 64-bit significand
+
+#if ROTAVIX_EXTENDED_READER_X87
 
 constexpr long double PowersOfTen[MaxExactPower + 1] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
@@ -62,18 +64,20 @@ std::optional<TExtendedBits> StrtoldToExtended(std::string_view significand, lon
 // A non-negative decimal, significand * 10^exponent, to double by the value
 // rules; mantissa holds its first digits and power the power of ten of
 // mantissa's last digit; dropped says whether a nonzero digit did not fit.
-double DecimalToDouble(std::string_view significand, long exponent, [[maybe_unused]] std::uint64_t mantissa,
-                       [[maybe_unused]] long power, [[maybe_unused]] bool dropped) {
+double DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
+                       bool dropped) {
 #if ROTAVIX_EXTENDED_READER_X87
     // Fast path: one extended operation on exact operands rounds the decimal
     // once; its result lies between 1e-27 and 1e46, where narrowing to double
-    // is plain rounding to nearest.
+    // is plain rounding to nearest. SmallDecimalToExtended does the same.
     if (!dropped && power >= 0 && power <= MaxExactPower)
         return static_cast<double>(static_cast<long double>(mantissa) * PowersOfTen[power]);
     if (!dropped && power < 0 && power >= -MaxExactPower)
         return static_cast<double>(static_cast<long double>(mantissa) / PowersOfTen[-power]);
     const std::optional<TExtendedBits> extended = StrtoldToExtended(significand, exponent);
 #else
+    if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
+        return NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
     const std::optional<TExtendedBits> extended = DecimalToExtended(significand, exponent);
 #endif
     if (!extended) throw EOverflow();  // the value left the extended range

@@ -5,16 +5,14 @@
 #include "rotation/numeric_rules.h"
 
 namespace rotavix {
+namespace {
 
-void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
-                       TTextSink onComponent) {
+constexpr std::array<float TRotationState::*, 3> AngleFields = {&TRotationState::DegA, &TRotationState::DegB,
+                                                                &TRotationState::DegC};
+
+// Everything after the angles are stored: radians, matrix, signs, quaternion.
+void ComputeQuaternion(TRotationState& s) {
     using ext = TExtended;
-    TRotationState& s = conversion.State;
-    TQuatTexts& quatText = conversion.QuatText;
-    SetConversionMode();
-
-    ReadFieldGroup(angles, conversion.AngleText, s, {&TRotationState::DegA, &TRotationState::DegB, &TRotationState::DegC});
-
     StoreFloat(s.RadA, ext{s.DegA} * DegToRad);
     StoreFloat(s.RadB, ext{s.DegB} * DegToRad);
     StoreFloat(s.RadC, ext{s.DegC} * DegToRad);
@@ -44,11 +42,27 @@ void EulerToQuaternion(TConversion& conversion, const std::array<std::string_vie
     StoreFloat(s.Q2, sqrt(static_cast<double>(ext{s.M11} - s.M22 - s.M33 + 1.0)) * s.SignX * 0.5);
     StoreFloat(s.Q3, sqrt(static_cast<double>(ext{s.M22} - s.M11 - s.M33 + 1.0)) * s.SignY * 0.5);
     StoreFloat(s.Q4, sqrt(static_cast<double>(ext{s.M33} - s.M11 - s.M22 + 1.0)) * s.SignZ * 0.5);
+}
 
+}  // namespace
+
+void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
+                       TTextSink onComponent) {
+    TRotationState& s = conversion.State;
+    TQuatTexts& quatText = conversion.QuatText;
+    const TConversionMode mode;
+    ReadFieldGroup(angles, conversion.AngleText, s, AngleFields);
+    ComputeQuaternion(s);
     onComponent(WriteFieldNumber(s.Q1, quatText[0], QuatFormat));
     onComponent(WriteFieldNumber(s.Q2, quatText[1], QuatFormat));
     onComponent(WriteFieldNumber(s.Q3, quatText[2], QuatFormat));
     onComponent(WriteFieldNumber(s.Q4, quatText[3], QuatFormat));
+}
+
+void EulerToQuaternion(TConversion& conversion, const std::array<double, 3>& angles) {
+    const TConversionMode mode;
+    StoreFieldGroup(angles, conversion.State, AngleFields);
+    ComputeQuaternion(conversion.State);
 }
 
 }  // namespace rotavix

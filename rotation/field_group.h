@@ -22,4 +22,12 @@ void ReadFieldGroup(const std::array<std::string_view, N>& texts, std::array<TFi
     for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ConvertFieldText(buffers[i]));
 }
 
+// The numeric entry: each double takes the place of the value a text reads
+// as, and is stored by the same rule, in order; texts are neither read nor changed.
+template <std::size_t N>
+void StoreFieldGroup(const std::array<double, N>& values, TRotationState& state,
+                     const std::array<float TRotationState::*, N>& fields) {
+    for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], values[i]);
+}
+
 }  // namespace rotavix

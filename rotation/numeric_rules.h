@@ -19,15 +19,41 @@ namespace rotavix {
 // the faults are raised by the checks below rather than by hardware traps.
 inline constexpr unsigned short ConversionControlWord = 0x1332 | 0x000d;  // = 0x133f
 
-// Sets that mode; called at the start of every conversion, so a library that
-// changed the precision or rounding of the x87 unit cannot alter a result. The
-// software type always computes in that mode and has nothing to set.
-inline void SetConversionMode() {
-#if !ROTAVIX_SOFTWARE_NUMERICS
-    const unsigned short word = ConversionControlWord;
-    asm volatile("fldcw %0" : : "m"(word) : "memory");
+// Runs a conversion under that mode and gives the caller's control word back
+// when it ends, by return or by a fault: a library that changed the precision
+// or rounding of the x87 unit cannot alter a result, and a program that calls
+// the conversions keeps its own mode. MXCSR is neither read nor written.
+// Loading the control word costs more than a third of a conversion here,
+// so it is loaded only when it differs: a batch that holds one mode around
+// many conversions pays for it once. The software type always computes in
+// that mode: it has nothing to set.
+#if ROTAVIX_SOFTWARE_NUMERICS
+class TConversionMode {
+public:
+    TConversionMode() {}  // user-provided: a scope's mode variable is not "unused"
+    TConversionMode(const TConversionMode&) = delete;
+    TConversionMode& operator=(const TConversionMode&) = delete;
+};
+#else
+class TConversionMode {
+public:
+    TConversionMode() {
+        asm volatile("fnstcw %0" : "=m"(CallersWord) : : "memory");
+        if (CallersWord != ConversionControlWord) {
+            const unsigned short word = ConversionControlWord;
+            asm volatile("fldcw %0" : : "m"(word) : "memory");
+        }
+    }
+    ~TConversionMode() {
+        if (CallersWord != ConversionControlWord) asm volatile("fldcw %0" : : "m"(CallersWord) : "memory");
+    }
+    TConversionMode(const TConversionMode&) = delete;
+    TConversionMode& operator=(const TConversionMode&) = delete;
+
+private:
+    unsigned short CallersWord;
+};
 #endif
-}
 
 // 2^128 * (1 - 2^-25): the smallest magnitude that rounds to infinity as a float.
 inline constexpr TExtended FloatOverflowBound = 0x1.ffffffp127;  // exact as a double

@@ -14,16 +14,12 @@ ext SquaredLength(const TRotationState& s) {
     return ext{s.Q1} * s.Q1 + ext{s.Q2} * s.Q2 + ext{s.Q3} * s.Q3 + ext{s.Q4} * s.Q4;
 }
 
-}  // namespace
+constexpr std::array<float TRotationState::*, 4> ComponentFields = {&TRotationState::Q1, &TRotationState::Q2,
+                                                                    &TRotationState::Q3, &TRotationState::Q4};
 
-TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
-                           TVerdictSink onVerdict, TTextSink onAngle) {
-    TRotationState& s = conversion.State;
-    TAngleTexts& angleText = conversion.AngleText;
-    SetConversionMode();
-    ReadFieldGroup(components, conversion.QuatText, s,
-                   {&TRotationState::Q1, &TRotationState::Q2, &TRotationState::Q3, &TRotationState::Q4});
-
+// Everything after the components are stored: the verdict, handed over before
+// anything else is computed, then for an accepted quaternion matrix and angles.
+TVerdict ComputeAngles(TRotationState& s, TVerdictSink onVerdict) {
     // Both ends of the window are included; n is formed again for the second test.
     const TVerdict verdict = IsAbove(SquaredLength(s), NormHigh) || IsBelow(SquaredLength(s), NormLow)
                                  ? TVerdict::Rejected
@@ -52,11 +48,29 @@ TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string
     StoreFloat(s.RadB, atan2(static_cast<double>(-m31), static_cast<double>(cosB)) * RadToDeg);
     StoreFloat(s.RadC, atan2(static_cast<double>(m21 * m13 - m11 * m23), static_cast<double>(m11 * m22 - m21 * m12)) *
                            RadToDeg);
+    return verdict;
+}
 
+}  // namespace
+
+TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
+                           TVerdictSink onVerdict, TTextSink onAngle) {
+    TRotationState& s = conversion.State;
+    TAngleTexts& angleText = conversion.AngleText;
+    const TConversionMode mode;
+    ReadFieldGroup(components, conversion.QuatText, s, ComponentFields);
+    const TVerdict verdict = ComputeAngles(s, onVerdict);
+    if (verdict == TVerdict::Rejected) return verdict;
     onAngle(WriteFieldNumber(s.RadA, angleText[0], AngleFormat));
     onAngle(WriteFieldNumber(s.RadB, angleText[1], AngleFormat));
     onAngle(WriteFieldNumber(s.RadC, angleText[2], AngleFormat));
     return verdict;
+}
+
+TVerdict QuaternionToEuler(TConversion& conversion, const std::array<double, 4>& components) {
+    const TConversionMode mode;
+    StoreFieldGroup(components, conversion.State, ComponentFields);
+    return ComputeAngles(conversion.State, [](TVerdict) {});
 }
 
 }  // namespace rotavix

@@ -57,8 +57,8 @@ constexpr bool IsOrdinary(TExtendedBits x) {
 
 // A NaN or an encoding the unit rejects: every comparison with it is unordered.
 constexpr bool IsUnordered(TExtendedBits x) {
-    const TKind kind = Classify(x);
-    return kind == TKind::NaN || kind == TKind::Invalid;
+    const int e = x.BiasedExponent();
+    return e == MaxExponent ? x.Significand != IntegerBit : e != 0 && !(x.Significand & IntegerBit);
 }
 
 struct TUnpacked {
@@ -86,21 +86,9 @@ constexpr u128 RoundAway(u128 q, u128 rest, int shift) {
     return q + ((rest > half) | ((rest == half) & static_cast<bool>(q & 1)));
 }
 
-// x * 2^(e - Bias - 127), bit 127 of x set, rounded once to the nearest even
-// 64-bit-significand value: overflow gives infinity, a tiny result the
-// denormal the x87 unit gives with underflow masked (or a signed zero).
-constexpr TExtendedBits RoundPack(bool negative, int e, u128 x) {
-    if (e >= 1) [[likely]] {
-        u64 high = static_cast<u64>(x >> 64);
-        const u64 low = static_cast<u64>(x);
-        high += (low > Half) | ((low == Half) & high);
-        if (high == 0) {  // carried into a new binade
-            high = IntegerBit;
-            ++e;
-        }
-        if (e >= MaxExponent) return Infinity(negative);
-        return Make(negative, e, high);
-    }
+// RoundPack for e <= 0: the denormal (or signed zero) the x87 unit gives
+// with underflow masked, rounded once. Out of line: it is rare.
+[[gnu::cold, gnu::noinline]] constexpr TExtendedBits RoundPackTiny(bool negative, int e, u128 x) {
     // The denormal quantum is 2^(1 - Bias - 63): keep x >> (65 - e), rounded.
     const int shift = 65 - e;
     u64 q = 0;
@@ -110,6 +98,22 @@ constexpr TExtendedBits RoundPack(bool negative, int e, u128 x) {
         q = x > (u128{1} << 127);  // at least half the smallest denormal; an exact half ties to 0
     // A carry into bit 63 makes it the smallest normal, exponent 1.
     return Make(negative, q >> 63, q);
+}
+
+// x * 2^(e - Bias - 127), bit 127 of x set, rounded once to the nearest even
+// 64-bit-significand value: overflow gives infinity, a tiny result the
+// denormal the x87 unit gives with underflow masked (or a signed zero).
+constexpr TExtendedBits RoundPack(bool negative, int e, u128 x) {
+    if (e < 1) [[unlikely]] return RoundPackTiny(negative, e, x);
+    u64 high = static_cast<u64>(x >> 64);
+    const u64 low = static_cast<u64>(x);
+    high += (low > Half) | ((low == Half) & high);
+    if (high == 0) {  // carried into a new binade
+        high = IntegerBit;
+        ++e;
+    }
+    if (e >= MaxExponent) return Infinity(negative);
+    return Make(negative, e, high);
 }
 
 // The x87 rule for a NaN result from two operands, at least one a NaN: the
@@ -126,6 +130,13 @@ constexpr TExtendedBits PropagateNaN(TExtendedBits a, TExtendedBits b) {
     }
     r.Significand |= QuietBit;
     return r;
+}
+
+// An integer's magnitude, exactly (as FILD).
+constexpr TExtendedBits FromUnsigned(bool negative, u64 magnitude) {
+    if (magnitude == 0) return Zero(false);  // an integer zero is +0
+    const int shift = std::countl_zero(magnitude);
+    return Make(negative, Bias + 63 - shift, magnitude << shift);
 }
 
 // --- IEEE binary formats: float (24-bit significand) and double (53-bit) ---
@@ -171,6 +182,16 @@ constexpr typename F::TBits Narrow(TExtendedBits x) {
     const T infinity = sign | T{F::ExponentMax} << F::FractionBits;
     constexpr T quiet = T{1} << (F::FractionBits - 1);
     constexpr int down = 63 - F::FractionBits;
+    // A normal value that stays normal in the format: round the significand
+    // in one word; a carry into the next binade adds to the exponent field.
+    const int exponent = x.BiasedExponent() - Bias;  // of the leading bit
+    if ((x.Significand & IntegerBit) && exponent >= F::MinExponent && exponent <= F::FormatBias) [[likely]] {
+        constexpr u64 half = u64{1} << (down - 1);
+        const u64 kept = x.Significand >> down, rest = x.Significand & ((half << 1) - 1);
+        const u64 rounded = kept + ((rest > half) | ((rest == half) & kept & 1));
+        const T packed = (static_cast<T>(exponent + F::FormatBias - 1) << F::FractionBits) + static_cast<T>(rounded);
+        return (packed >> F::FractionBits) >= T{F::ExponentMax} ? infinity : sign | packed;
+    }
     switch (Classify(x)) {
         case TKind::Zero: return sign;
         case TKind::Infinity: return infinity;
@@ -179,16 +200,16 @@ constexpr typename F::TBits Narrow(TExtendedBits x) {
         case TKind::Finite: break;
     }
     const TUnpacked u = Unpack(x);
-    const int exponent = u.Exponent - Bias;  // of the leading bit
-    if (exponent > F::FormatBias) return infinity;
+    const int leading = u.Exponent - Bias;  // of the leading bit
+    if (leading > F::FormatBias) return infinity;
     // Bits below the kept ones: the fraction's own, more for a denormal result.
-    const int shift = exponent >= F::MinExponent ? down : down + F::MinExponent - exponent;
+    const int shift = leading >= F::MinExponent ? down : down + F::MinExponent - leading;
     if (shift > 64) return sign;  // below half the smallest denormal
     const u128 m = u.Significand;
     const T q = static_cast<T>(RoundAway(m >> shift, m & ((u128{1} << shift) - 1), shift));
-    if (exponent < F::MinExponent) return sign | q;  // a carry makes it the smallest normal
+    if (leading < F::MinExponent) return sign | q;  // a carry makes it the smallest normal
     // q holds the integer bit; a carry into the next binade adds to the exponent field.
-    const T packed = (static_cast<T>(exponent + F::FormatBias - 1) << F::FractionBits) + q;
+    const T packed = (static_cast<T>(leading + F::FormatBias - 1) << F::FractionBits) + q;
     return (packed >> F::FractionBits) >= T{F::ExponentMax} ? infinity : sign | packed;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // TSoftExtended's operations outside the fast path: zeros, infinities, NaNs,
-// rejected encodings and denormal operands, with the x87 unit's results.
-// Included by soft_extended.h only.
+// rejected encodings and denormal operands, with the x87 unit's results. Out
+// of line and cold, so that the ordinary path of each operation stays short
+// and needs few registers.
 
-#include "rotation/soft_extended.h"
+#include "rotation/soft_extended_arith.h"
 
-namespace rotavix {
-namespace soft {
+namespace rotavix::soft {
 
 // A finite value re-encoded: a pseudo-denormal becomes exponent 1.
 constexpr TExtendedBits Canonical(bool negative, TExtendedBits x) {
@@ -23,57 +23,51 @@ constexpr bool NaNResult(TKind ka, TKind kb, TExtendedBits a, TExtendedBits b, T
     return true;
 }
 
-}  // namespace soft
-
-constexpr TExtendedBits TSoftExtended::SpecialSum(TExtendedBits a, TExtendedBits b, bool subtract) {
-    using soft::TKind;
-    const TKind ka = soft::Classify(a), kb = soft::Classify(b);
+[[gnu::cold, gnu::noinline]] constexpr TExtendedBits SpecialSum(TExtendedBits a, TExtendedBits b, bool subtract) {
+    const TKind ka = Classify(a), kb = Classify(b);
     TExtendedBits result;
     // A NaN keeps its own sign: FSUB does not flip it.
-    if (soft::NaNResult(ka, kb, a, b, result)) return result;
+    if (NaNResult(ka, kb, a, b, result)) return result;
     const bool an = a.Negative(), bn = b.Negative() != subtract;
-    if (ka == TKind::Infinity) return kb == TKind::Infinity && an != bn ? soft::DefaultNaN : soft::Infinity(an);
-    if (kb == TKind::Infinity) return soft::Infinity(bn);
-    if (ka == TKind::Zero) return kb == TKind::Zero ? soft::Zero(an && bn) : soft::Canonical(bn, b);
-    if (kb == TKind::Zero) return soft::Canonical(an, a);
-    return Sum(an, soft::Unpack(a), bn, soft::Unpack(b));
+    if (ka == TKind::Infinity) return kb == TKind::Infinity && an != bn ? DefaultNaN : Infinity(an);
+    if (kb == TKind::Infinity) return Infinity(bn);
+    if (ka == TKind::Zero) return kb == TKind::Zero ? Zero(an && bn) : Canonical(bn, b);
+    if (kb == TKind::Zero) return Canonical(an, a);
+    return Sum(an, Unpack(a), bn, Unpack(b));
 }
 
-constexpr TExtendedBits TSoftExtended::SpecialProduct(TExtendedBits a, TExtendedBits b) {
-    using soft::TKind;
-    const TKind ka = soft::Classify(a), kb = soft::Classify(b);
+[[gnu::cold, gnu::noinline]] constexpr TExtendedBits SpecialProduct(TExtendedBits a, TExtendedBits b) {
+    const TKind ka = Classify(a), kb = Classify(b);
     TExtendedBits result;
-    if (soft::NaNResult(ka, kb, a, b, result)) return result;
+    if (NaNResult(ka, kb, a, b, result)) return result;
     const bool negative = a.Negative() != b.Negative();
     const bool zero = ka == TKind::Zero || kb == TKind::Zero;
-    if (ka == TKind::Infinity || kb == TKind::Infinity) return zero ? soft::DefaultNaN : soft::Infinity(negative);
-    if (zero) return soft::Zero(negative);
-    return Product(negative, soft::Unpack(a), soft::Unpack(b));
+    if (ka == TKind::Infinity || kb == TKind::Infinity) return zero ? DefaultNaN : Infinity(negative);
+    if (zero) return Zero(negative);
+    return Product(negative, Unpack(a), Unpack(b));
 }
 
-constexpr TExtendedBits TSoftExtended::SpecialQuotient(TExtendedBits a, TExtendedBits b) {
-    using soft::TKind;
-    const TKind ka = soft::Classify(a), kb = soft::Classify(b);
+[[gnu::cold, gnu::noinline]] constexpr TExtendedBits SpecialQuotient(TExtendedBits a, TExtendedBits b) {
+    const TKind ka = Classify(a), kb = Classify(b);
     TExtendedBits result;
-    if (soft::NaNResult(ka, kb, a, b, result)) return result;
+    if (NaNResult(ka, kb, a, b, result)) return result;
     const bool negative = a.Negative() != b.Negative();
-    if (ka == TKind::Infinity) return kb == TKind::Infinity ? soft::DefaultNaN : soft::Infinity(negative);
-    if (kb == TKind::Infinity) return soft::Zero(negative);
-    if (kb == TKind::Zero) return ka == TKind::Zero ? soft::DefaultNaN : soft::Infinity(negative);  // x / 0: masked zero divide
-    if (ka == TKind::Zero) return soft::Zero(negative);
-    return Quotient(negative, soft::Unpack(a), soft::Unpack(b));
+    if (ka == TKind::Infinity) return kb == TKind::Infinity ? DefaultNaN : Infinity(negative);
+    if (kb == TKind::Infinity) return Zero(negative);
+    if (kb == TKind::Zero) return ka == TKind::Zero ? DefaultNaN : Infinity(negative);  // x / 0: masked zero divide
+    if (ka == TKind::Zero) return Zero(negative);
+    return Quotient(negative, Unpack(a), Unpack(b));
 }
 
-constexpr TExtendedBits TSoftExtended::SpecialSquareRoot(TExtendedBits a) {
-    using soft::TKind;
-    switch (soft::Classify(a)) {
-        case TKind::Invalid: return soft::DefaultNaN;
-        case TKind::NaN: return {a.Significand | soft::QuietBit, a.SignExponent};
+[[gnu::cold, gnu::noinline]] constexpr TExtendedBits SpecialSquareRoot(TExtendedBits a) {
+    switch (Classify(a)) {
+        case TKind::Invalid: return DefaultNaN;
+        case TKind::NaN: return {a.Significand | QuietBit, a.SignExponent};
         case TKind::Zero: return a;  // sqrt(-0) = -0
         default: break;
     }
-    if (a.Negative()) return soft::DefaultNaN;
-    return soft::Classify(a) == TKind::Infinity ? a : SquareRoot(soft::Unpack(a));
+    if (a.Negative()) return DefaultNaN;
+    return Classify(a) == TKind::Infinity ? a : SquareRoot(Unpack(a));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::soft

@@ -131,26 +131,6 @@ void SinCos(double x, TExtendedBits* sine, TExtendedBits* cosine) {
     if (cosine) RoundPicked(ws, wc, cosinePick, true, *cosine);
 }
 
-// atan |t| for a normal |t| = significand 2^(e-63) other than 1.
-template <int N>
-TApprox<N> AtanOfMagnitude(u64 significand, int e) {
-    TWide<N> m{};
-    m.W[N - 1] = significand;
-    if (e < -8) return soft_trig::SmallAtanKernel(m, -e - 1);  // |t| < 2^-8
-    if (e < 0) return {soft_trig::AtanKernel(wide::ShiftRight(m, -e - 1)), 0};
-    // |t| > 1: atan|t| / 2 = pi/4 - atan(1/|t|) / 2, with 1/|t| = (2^63 / significand) 2^-e.
-    TWide<N> reciprocal = m;  // 2^63 / significand, or its half when that is 1
-    int shift = e - 1;
-    if (significand != IntegerBit) {
-        reciprocal = TWide<N>{};
-        wide::DivSmall(reciprocal, significand, IntegerBit);
-        shift = e;
-    }
-    const TWide<N> atanOfReciprocal = soft_trig::AtanKernel(wide::ShiftRight(reciprocal, shift));
-    const TWide<N>& quarterPi = soft_trig::TTables<N>::Atan[128];
-    return {wide::Sub(quarterPi, wide::ShiftRight(atanOfReciprocal, 1)), 1};
-}
-
 }  // namespace
 
 TExtendedBits SoftSin(double x) {
@@ -185,9 +165,9 @@ TExtendedBits SoftAtan(TExtendedBits t) {
     if (e == 0 && significand == IntegerBit) return {PiBits, static_cast<std::uint16_t>(0x3ffe | sign)};  // +-pi/4
 
     TExtendedBits result;
-    if (soft_trig::RoundToExtended(AtanOfMagnitude<2>(significand, e), negative, false, result)) return result;
+    if (soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<2>(significand, e), negative, false, result)) return result;
     widePasses.fetch_add(1, std::memory_order_relaxed);
-    soft_trig::RoundToExtended(AtanOfMagnitude<WideWords>(significand, e), negative, true, result);
+    soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<WideWords>(significand, e), negative, true, result);
     return result;
 }
 

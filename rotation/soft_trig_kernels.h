@@ -31,9 +31,10 @@ struct TApprox {
     int Scale = 0;
 };
 
-// The bound every kernel keeps, in units of its last word. The largest
-// error the kernels can reach is below 16 units; the margin costs nothing but
-// a second pass on one argument in about 2^48.
+// The bound every kernel keeps, in units of its last word. By the error
+// budget of each kernel (truncated products, rounded coefficients and table
+// entries, the series left out) none exceeds 16 units; the margin costs a
+// second pass on no more than one random argument in 2^45.
 inline constexpr u64 ErrorUnits = 64;
 
 // The nearest N-word value of an (N+1)-word one.
@@ -103,20 +104,40 @@ constexpr std::array<TWide<N>, K> InverseOdds() {
     return c;
 }
 
+// Where each series may go on in single words. In the first pass the terms
+// from c[Tail] on end up multiplied by at least d u^4 < 2^-63 (sine), u^5 <
+// 2^-70 (cosine) or h u^4 < 2^-72 (arctangent), so the top words of their
+// partial sums, off by at most 2 units of 2^-64, move the result by at most 4
+// units of 2^-128. The wider pass keeps every word.
 template <int N>
 struct TSeries {
     static constexpr std::array<TWide<N>, SinTerms<N>()> Sin = InverseFactorials<N, SinTerms<N>()>(3);
     static constexpr std::array<TWide<N>, CosTerms<N>()> Cos = InverseFactorials<N, CosTerms<N>()>(2);
     static constexpr std::array<TWide<N>, AtanTerms<N>()> Atan = InverseOdds<N, AtanTerms<N>()>();
+    static constexpr std::size_t SinTail = N == 2 ? 3 : Sin.size();
+    static constexpr std::size_t CosTail = N == 2 ? 4 : Cos.size();
+    static constexpr std::size_t AtanTail = N == 2 ? 3 : Atan.size();
 };
 
-// c[0] - u (c[1] - u (c[2] - ...)). Each coefficient exceeds u times the rest,
-// so every partial value is positive.
-template <int N, std::size_t K>
+// c[0] - u (c[1] - u (c[2] - ...)), from c[Tail] on in the top words alone.
+// Each coefficient exceeds u times the rest, so every partial value is positive.
+template <std::size_t Tail, int N, std::size_t K>
 constexpr TWide<N> AlternatingHorner(const std::array<TWide<N>, K>& c, const TWide<N>& u) {
-    TWide<N> t = c[K - 1];
+    static_assert(Tail >= 1 && Tail <= K);
+    TWide<N> t{};
+    std::size_t next = K - 1;  // the coefficient t is to be subtracted from
+    if constexpr (Tail < K) {
+        u64 top = c[K - 1].W[N - 1];
+        for (std::size_t m = K - 1; m-- > Tail;)
+            top = c[m].W[N - 1] - static_cast<u64>((u128{u.W[N - 1]} * top) >> 64);
+        t.W[N - 1] = top;
+        next = Tail - 1;
+    } else {
+        t = c[K - 1];
+        next = K - 2;
+    }
 #pragma GCC unroll 32
-    for (std::size_t i = 1; i < K; ++i) t = wide::Sub(c[K - 1 - i], wide::MulHigh(u, t));
+    for (std::size_t i = 0; i <= next; ++i) t = wide::Sub(c[next - i], wide::MulHigh(u, t));
     return t;
 }
 
@@ -132,7 +153,7 @@ struct TSinCosTable {
 // cosine is summed modulo 1 from 1 = 0 (mod 1), as every cos(j/128) with
 // j >= 1 lies in (0, 1).
 template <int N>
-constexpr TSinCosTable<N> MakeSinCosTable() {
+TSinCosTable<N> MakeSinCosTable() {
     TSinCosTable<N> table;
     for (int j = 1; j < SinCosNodes; ++j) {
         TWide<N + 1> term = wide::Fraction<N + 1>(static_cast<u64>(j), 128);  // z^n / n!
@@ -161,7 +182,7 @@ inline constexpr int AtanNodes = 129;
 // t_0 = pq/(p^2+q^2), t_n = t_(n-1) * 2n p^2 / ((2n+1)(p^2+q^2)): small-integer
 // steps only.
 template <int M>
-constexpr TWide<M> EulerAtan(u64 p, u64 q) {
+TWide<M> EulerAtan(u64 p, u64 q) {
     const u64 norm = p * p + q * q;
     TWide<M> term = wide::Fraction<M>(p * q, norm), sum = term;
     for (u64 n = 1; !term.IsZero(); ++n) {
@@ -175,7 +196,7 @@ constexpr TWide<M> EulerAtan(u64 p, u64 q) {
 // atan(j/128) = atan((j-1)/128) + atan(128 / (128^2 + j (j-1))), each step a
 // series in a ratio below 2^-14.
 template <int N>
-constexpr std::array<TWide<N>, AtanNodes> MakeAtanTable() {
+std::array<TWide<N>, AtanNodes> MakeAtanTable() {
     std::array<TWide<N>, AtanNodes> table{};
     TWide<N + 1> sum{};
     for (u64 j = 1; j < AtanNodes; ++j) {
@@ -187,9 +208,17 @@ constexpr std::array<TWide<N>, AtanNodes> MakeAtanTable() {
 
 template <int N>
 struct TTables {
-    static constexpr TSinCosTable<N> SinCos = MakeSinCosTable<N>();
-    static constexpr std::array<TWide<N>, AtanNodes> Atan = MakeAtanTable<N>();
+    TSinCosTable<N> SinCos = MakeSinCosTable<N>();
+    std::array<TWide<N>, AtanNodes> Atan = MakeAtanTable<N>();  // Atan[128] = pi/4
 };
+
+// Built once, at first use (well under a millisecond), rather than by the
+// compiler, whose evaluation limits the four-word tables exceed.
+template <int N>
+const TTables<N>& Tables() {
+    static const TTables<N> tables;
+    return tables;
+}
 
 // An N-word copy of a 2-word value (low words zero).
 template <int N>
@@ -206,13 +235,13 @@ constexpr TWide<N> Widen(const TWide<2>& a) {
 // from the nodes j/128: sin(c + d) = sin c (1 - v) + cos c sin d and
 // cos(c + d) = cos c (1 - v) - sin c sin d, v = 1 - cos d, 0 <= d < 2^-7.
 template <int N>
-constexpr void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& sine, TApprox<N>& cosine) {
+void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& sine, TApprox<N>& cosine) {
     using namespace wide;
     const TWide<N> r = Widen<N>(magnitude);
     if (shift >= 7) {
         const TWide<N> u = ShiftRight(MulHigh(r, r), 2 * shift);  // r^2
-        sine = {Sub(r, MulHigh(r, MulHigh(u, AlternatingHorner(TSeries<N>::Sin, u)))), -shift};
-        const TWide<N> v = MulHigh(u, AlternatingHorner(TSeries<N>::Cos, u));
+        sine = {Sub(r, MulHigh(r, MulHigh(u, AlternatingHorner<TSeries<N>::SinTail>(TSeries<N>::Sin, u)))), -shift};
+        const TWide<N> v = MulHigh(u, AlternatingHorner<TSeries<N>::CosTail>(TSeries<N>::Cos, u));
         // cos = 1 - v; 1 - 2^-64N stands for 1 when v vanished in the last word
         cosine = {v.IsZero() ? AllOnes<N>() : Sub(TWide<N>{}, v), 0};
         return;
@@ -221,10 +250,11 @@ constexpr void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& si
     const int j = static_cast<int>(d.W[N - 1] >> 57);
     d.W[N - 1] &= (u64{1} << 57) - 1;
     const TWide<N> u = MulHigh(d, d);
-    const TWide<N> sd = Sub(d, MulHigh(d, MulHigh(u, AlternatingHorner(TSeries<N>::Sin, u))));
-    const TWide<N> v = MulHigh(u, AlternatingHorner(TSeries<N>::Cos, u));
-    const TWide<N>& s = TTables<N>::SinCos.Sin[j];
-    const TWide<N>& c = TTables<N>::SinCos.Cos[j];
+    const TWide<N> sd = Sub(d, MulHigh(d, MulHigh(u, AlternatingHorner<TSeries<N>::SinTail>(TSeries<N>::Sin, u))));
+    const TWide<N> v = MulHigh(u, AlternatingHorner<TSeries<N>::CosTail>(TSeries<N>::Cos, u));
+    const TSinCosTable<N>& table = Tables<N>().SinCos;
+    const TWide<N>& s = table.Sin[j];
+    const TWide<N>& c = table.Cos[j];
     sine = {Add(Sub(s, MulHigh(s, v)), MulHigh(c, sd)), 0};
     cosine = {Sub(Sub(c, MulHigh(c, v)), MulHigh(s, sd)), 0};
 }
@@ -251,13 +281,13 @@ constexpr TWide<N> HalfReciprocal(const TWide<N>& w) {
 template <int N>
 constexpr TWide<N> AtanSeries(const TWide<N>& h) {
     const TWide<N> u = wide::MulHigh(h, h);
-    return wide::Sub(h, wide::MulHigh(h, wide::MulHigh(u, AlternatingHorner(TSeries<N>::Atan, u))));
+    return wide::Sub(h, wide::MulHigh(h, wide::MulHigh(u, AlternatingHorner<TSeries<N>::AtanTail>(TSeries<N>::Atan, u))));
 }
 
 // atan z for 0 <= z < 1 in fixed point: the node c = j/128 nearest to z, then
 // atan z = atan c + atan((z - c) / (1 + z c)).
 template <int N>
-constexpr TWide<N> AtanKernel(const TWide<N>& z) {
+TWide<N> AtanKernel(const TWide<N>& z) {
     using namespace wide;
     const u64 top = z.W[N - 1];
     const u64 j = (top >> 57) + ((top >> 56) & 1);  // 0..128
@@ -271,7 +301,7 @@ constexpr TWide<N> AtanKernel(const TWide<N>& z) {
     DivSmall(w, 256, carry);
     w.W[N - 1] += u64{1} << 63;
     const TWide<N> h = AtanSeries(MulHigh(diff, HalfReciprocal(w)));
-    const TWide<N>& a = TTables<N>::Atan[j];
+    const TWide<N>& a = Tables<N>().Atan[j];
     return below ? Sub(a, h) : Add(a, h);
 }
 
@@ -280,32 +310,46 @@ template <int N>
 constexpr TApprox<N> SmallAtanKernel(const TWide<N>& magnitude, int shift) {
     using namespace wide;
     const TWide<N> u = ShiftRight(MulHigh(magnitude, magnitude), 2 * shift);
-    return {Sub(magnitude, MulHigh(magnitude, MulHigh(u, AlternatingHorner(TSeries<N>::Atan, u)))), -shift};
+    return {Sub(magnitude, MulHigh(magnitude, MulHigh(u, AlternatingHorner<TSeries<N>::AtanTail>(TSeries<N>::Atan, u)))), -shift};
+}
+
+// atan |t| for a normal |t| = significand 2^(e-63) other than 1.
+template <int N>
+TApprox<N> MagnitudeAtan(u64 significand, int e) {
+    TWide<N> m{};
+    m.W[N - 1] = significand;
+    if (e < -8) return SmallAtanKernel(m, -e - 1);  // |t| < 2^-8
+    if (e < 0) return {AtanKernel(wide::ShiftRight(m, -e - 1)), 0};
+    // |t| > 1: atan|t| / 2 = pi/4 - atan(1/|t|) / 2, with 1/|t| = (2^63 / significand) 2^-e.
+    TWide<N> reciprocal = m;  // 2^63 / significand, or its half when that is 1
+    int shift = e - 1;
+    if (significand != u64{1} << 63) {
+        reciprocal = TWide<N>{};
+        wide::DivSmall(reciprocal, significand, u64{1} << 63);
+        shift = e;
+    }
+    const TWide<N> atanOfReciprocal = AtanKernel(wide::ShiftRight(reciprocal, shift));
+    return {wide::Sub(Tables<N>().Atan[128], wide::ShiftRight(atanOfReciprocal, 1)), 1};
 }
 
 // The nearest 64-bit-significand value of y (y > 0), or false when y's error
 // bound reaches across a rounding midpoint. With force the bound is ignored.
 template <int N>
 constexpr bool RoundToExtended(const TApprox<N>& y, bool negative, bool force, TExtendedBits& out) {
-    static_assert(N >= 2);
-    const int lz = wide::CountLeadingZeros(y.Value);  // at most 8 for every kernel result
-    const TWide<N> n = wide::ShiftLeft(y.Value, lz);
-    u64 significand = n.W[N - 1];
-    const u64 guard = n.W[N - 2];  // the 64 bits after the significand
-    // The error in units of the guard word; below it, more words count as one unit.
-    const u64 slack = force ? 0 : N == 2 ? ErrorUnits << lz : 2;
-    constexpr u64 Half = u64{1} << 63;
-    bool up;
-    if (guard < Half) {
-        if (Half - guard <= slack + 1) return false;
-        up = false;
-    } else {
-        if (guard - Half <= slack) return false;
-        up = true;
-    }
+    const int lz = wide::CountLeadingZeros(y.Value);  // at most 9 for every kernel result
+    TWide<N> rest = wide::ShiftLeft(y.Value, lz);
+    u64 significand = rest.W[N - 1];
+    rest.W[N - 1] = 0;  // the bits after the significand
+    TWide<N> half{};
+    half.W[N - 2] = u64{1} << 63;
+    const bool up = !wide::Less(rest, half);
+    const TWide<N> distance = up ? wide::Sub(rest, half) : wide::Sub(half, rest);
+    bool near = distance.W[0] <= ErrorUnits << lz;
+    for (int i = 1; i < N - 1; ++i) near = near && distance.W[i] == 0;
+    if (near && !force) return false;
     int exponent = TExtendedBits::Bias - 1 + y.Scale - lz;
     if (up && ++significand == 0) {
-        significand = Half;
+        significand = u64{1} << 63;
         ++exponent;
     }
     out.Significand = significand;

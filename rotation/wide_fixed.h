@@ -2,8 +2,8 @@
 // Unsigned fixed-point numbers of N 64-bit words for the software sine, cosine
 // and arctangent. A TWide<N> holds the fraction W / 2^(64 N) in [0, 1), least
 // significant word first. Everything is integer arithmetic (uint64 and
-// unsigned __int128) and constexpr, so the coefficient tables are built by the
-// compiler and the same bits come out on every target.
+// unsigned __int128), so the same bits come out on every target, and
+// constexpr, so small tables can be built by the compiler.
 
 #include <array>
 #include <bit>

@@ -6,41 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "contract/contract_lines.h"
 #include "known_lines.h"
 #include "program_run.h"
 
 namespace rotavix::test {
 namespace {
 
-const std::string HalfTurnReport = " 0.35355\t    +NAN\t-0.70711\t-0.61237\tsqrt: DOMAIN error";
 const std::string GimbalLockUp = "    +NAN\t  90.000\t    +NAN\tatan2: DOMAIN error\tatan2: DOMAIN error";
-const std::string GimbalLockDown = "    +NAN\t -90.000\t    +NAN\tatan2: DOMAIN error\tatan2: DOMAIN error";
 
-// One conversion: its command, its texts, and the line it prints.
-struct TLineCase {
-    std::string Command;
-    std::vector<std::string> Texts;
-    std::string Line;
-};
-
-const std::vector<TLineCase> LineCases = {
-    {"to-quaternion", {"30", "45", "60"},                           Q30_45_60},
-    {"to-quaternion", {"-150", "-30", "90"},                        HalfTurnReport},
-    {"to-quaternion", {"90"},                                       " 0.70711\t 0.00000\t 0.00000\t 0.70711"},
-    {"to-quaternion", {"-90", "0", "0"},                            " 0.70711\t 0.00000\t 0.00000\t-0.70711"},
-    {"to-quaternion", {"1,5", "0", "0"},                            " 0.99991\t 0.00000\t 0.00000\t 0.01309"},
-    {"to-quaternion", {"+INF", "0", "0"},                           InvalidOp},
-    {"to-quaternion", {"1e39", "0", "0"},                           Overflow},
-    {"to-euler",      {"0.82236", "0.36042", "0.43968", "0.02226"}, A30_45_60},
-    {"to-euler",      {"0,82236", "0,36042", "0,43968", "0,02226"}, A30_45_60},
-    {"to-euler",      {"0.70711", "0", "0.70711", "0"},             GimbalLockUp},
-    {"to-euler",      {"0.70711", "0", "-0.70711", "0"},            GimbalLockDown},
-    {"to-euler",      {"1", "-0", "0", "0"},                        "   0.000\t   0.000\t   0.000"},
-    {"to-euler",      {"1", "1", "1", "1"},                         "rejected"},
-    {"to-euler",      {"+INF", "0", "0", "0"},                      "rejected"},
-    {"to-euler",      {"+NAN", "0", "0", "0"},                      InvalidOp},
-    {"to-euler",      {"1", "1e39", "0", "0"},                      Overflow},
-};
+const std::vector<TLineCase>& LineCases = ContractLineCases();
 
 std::string Joined(const std::vector<std::string>& texts, char separator) {
     std::string joined;

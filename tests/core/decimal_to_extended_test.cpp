@@ -80,6 +80,52 @@ TEST(DecimalToExtended, Literals) {
     }
 }
 
+struct TSmallRow {
+    std::uint64_t mantissa;
+    int power;
+    const char* expected;
+};
+
+// The short path's hard places: ties of the exact product, quotients within a
+// few units of 2^-128 of a halfway point (the exact comparison decides), the
+// ends of its range.
+TEST(SmallDecimalToExtended, HardPlaces) {
+    const TSmallRow rows[] = {
+        {15,                  -1,  "3fff:c000000000000000"},
+        {1,                   -1,  "3ffb:cccccccccccccccd"},
+        {3689348814741910325, 1,   "4040:8000000000000004"},  // 2^65 + 18: a tie, down to even
+        {3689348814741910327, 1,   "4040:800000000000000a"},  // 2^65 + 38: a tie, up to even
+        {9999999999999999999u, 0,  "403e:8ac7230489e7ffff"},
+        {9999999999999999999u, 27, "4097:e0352f62a19e306d"},
+        {1,                   27,  "4058:cecb8f27f4200f3a"},
+        {12,                  -1,  "3fff:999999999999999a"},  // just above halfway
+        {13,                  -1,  "3fff:a666666666666666"},  // just below
+        {72,                  -2,  "3ffe:b851eb851eb851ec"},
+        {53,                  -2,  "3ffe:87ae147ae147ae14"},
+        {3314235222,          -13, "3ff3:adc2e98304de6022"},
+        {2789280403,          -13, "3ff3:923d167cfb219fde"},
+        {8930413224313367611, -27, "3fe4:996c5f6ad58524a6"},
+        {6710664283229058382, -27, "3fe3:e693a0952a7adb5a"},
+        {1,                   -27, "3fa5:9e74d1b791e07e48"},
+    };
+    for (const TSmallRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.mantissa << "e" << row.power);
+        EXPECT_EQ(Print(SmallDecimalToExtended(row.mantissa, row.power)), row.expected);
+        EXPECT_EQ(Print(DecimalToExtended(std::to_string(row.mantissa), row.power)), row.expected);
+    }
+}
+
+TEST(SmallDecimalToExtended, MatchesTheGeneralReader) {
+    std::mt19937_64 random(77);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t mantissa = (random() >> (random() % 64)) % 10000000000000000000u;  // up to 19 digits
+        if (mantissa == 0) continue;
+        const int power = static_cast<int>(random() % 55) - 27;
+        SCOPED_TRACE(testing::Message() << mantissa << "e" << power);
+        ASSERT_EQ(Print(SmallDecimalToExtended(mantissa, power)), Print(DecimalToExtended(std::to_string(mantissa), power)));
+    }
+}
+
 // The exact decimal of odd * 2^power, as digits and the power of ten of the
 // last digit, computed in base 10^9 from the binary side.
 struct TDecimalText {

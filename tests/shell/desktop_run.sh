@@ -23,6 +23,11 @@ window=$(window_named Velmora) ||
     fail "no window captioned Velmora"
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "rotavix", "Rotavix"' ] || fail "window class: $class"
+# The icon is decoded once the window has been painted: it comes a moment later.
+for _ in $(seq 100); do
+    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' && break
+    sleep 0.1
+done
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' || fail "no 128 x 128 window icon"
 
 case $mode in
