@@ -57,12 +57,20 @@ class TBatchPanel {
   }
 
   async Start() {
-    if (!this.File || this.Worker) return;
+    if (!this.File || this.Worker || this.ConvertButton.disabled) return;
     const file = this.File;
     const direction = this.Options.toEuler.checked ? 'to-euler' : 'to-quaternion';
     this.ClearResult();
-    this.Worker = new Worker(await this.WorkerUrl);
     this.ConvertButton.disabled = true;
+    let workerUrl;
+    try {
+      workerUrl = await this.WorkerUrl;
+    } catch {
+      this.Status.textContent = 'The converter could not be loaded; reload the page.';
+      this.ConvertButton.disabled = false;
+      return;
+    }
+    this.Worker = new Worker(workerUrl);
     this.CancelButton.disabled = false;
     this.Progress.max = Math.max(file.size, 1);
     this.Progress.value = 0;
