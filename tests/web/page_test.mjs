@@ -39,6 +39,8 @@ async function OpenPage() {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
+  page.requests = [];
+  page.on('request', (request) => page.requests.push(request.url()));
   await page.setViewport({ width: 820, height: 760, deviceScaleFactor: 1 });
   await page.goto(served.address);
   await page.waitForFunction(() => document.activeElement?.id === 'EdtRz');
@@ -133,6 +135,9 @@ test('a fresh window: title, caption, layout at 96 dpi, empty white fields, focu
   assert.deepEqual(await QuaternionColours(page), [White, White, White, White, White]);
   assert.equal(await Focused(page), 'EdtRz');
   assert.deepEqual(page.errors, []);
+  // Nothing comes from elsewhere.
+  assert.deepEqual(page.requests.filter((url) => !url.startsWith(served.address) && !url.startsWith('data:')), []);
+  assert.ok(page.requests.some((url) => url.endsWith('/DejaVuSans.ttf')));
   await page.close();
 });
 
