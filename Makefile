@@ -121,9 +121,10 @@ fuzz: deps
 # Both backends side by side on COMPARE_LINES random lines of each direction:
 # the number of differing lines (make test compares a million).
 COMPARE_LINES ?= 100000000
+COMPARE_JOBS  ?= 4
 compare-backends: test-software
 	tests/cli/compare_backends.sh $(CORE_BUILD)/bin/rotavix-convert $(SOFTWARE_BUILD)/bin/rotavix-convert \
-	    $(CORE_BUILD)/bin/rotavix-random-lines $(COMPARE_LINES) 7 $(JOBS)
+	    $(CORE_BUILD)/bin/rotavix-random-lines $(COMPARE_LINES) 7 $(COMPARE_JOBS)
 
 bench: build
 	./$(BUILD)/bin/rotavix-bench

@@ -24,10 +24,8 @@ namespace rotavix {
 
 #if ROTAVIX_SOFTWARE_NUMERICS
 using TExtended = TSoftExtended;
-inline constexpr const char* NumericsName = "software";
 #else
 using TExtended = long double;
-inline constexpr const char* NumericsName = "x87";
 #endif
 
 // std:: for long double, the type's own (found by argument) for TSoftExtended.
@@ -44,19 +42,7 @@ inline TExtended Magnitude(TExtended x) {
     return fabs(x);
 }
 
-// The value's sign, exponent and significand, as the x87 unit holds them.
-inline TExtendedBits BitsOf(TExtended x) {
-#if ROTAVIX_SOFTWARE_NUMERICS
-    return x.Bits();
-#else
-    TExtendedBits bits;
-    std::memcpy(&bits.Significand, &x, sizeof bits.Significand);
-    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + sizeof bits.Significand,
-                sizeof bits.SignExponent);
-    return bits;
-#endif
-}
-
+// The value with these bits (sign, exponent, significand), as the x87 unit holds it.
 inline TExtended FromBitsOf(TExtendedBits bits) {
 #if ROTAVIX_SOFTWARE_NUMERICS
     return TSoftExtended::FromBits(bits);
