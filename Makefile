@@ -1,8 +1,10 @@
 # make run  : install missing Debian packages, build, start the window
 # make test : the same set-up, then every test (also in an ASan + UBSan build,
-#             a Release build, a build without Qt, one on the software numeric
-#             backend, clang builds, and on x86-64 the arm64 build under qemu
-#             and the Windows converter under Wine)
+#             a Release build, a build without Qt, one on the software
+#             numeric backend, the web page and Node command built from it,
+#             clang builds, and on x86-64 the arm64 build under qemu and the
+#             Windows converter under Wine)
+# make web  : the web page, built into build/web/ and served on 127.0.0.1
 # The configurations are the presets of CMakePresets.json; our own builds add -Werror.
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
@@ -21,7 +23,8 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
            clang libclang-rt-14-dev dpkg-dev file libmpfr-dev \
-           python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy
+           python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy \
+           emscripten chromium
 
 # On x86-64 make test also cross-builds for arm64 (run under qemu-user) and
 # the converter for Windows (run under Wine).
@@ -32,7 +35,7 @@ endif
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan test-release test-core test-software test-clang test-arm64 test-windows compare-backends bench bench-scipy package fuzz clean
+.PHONY: web web-build web-deps web-tools test-web deps configure build run test test-asan test-release test-core test-software test-clang test-arm64 test-windows agree bench bench-web bench-scipy package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -43,6 +46,13 @@ deps:
 	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 
+# Node and npm are checked as commands: a Node from elsewhere may stand in for
+# Debian's nodejs, whose npm package would conflict with it.
+web-deps: deps
+	@command -v node >/dev/null && command -v npm >/dev/null || { \
+	    echo "Installing: nodejs npm"; $(SUDO) apt-get update -qq && \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm; }
+
 configure: deps
 	cmake --preset dev -B $(BUILD) $(WERROR)
 
@@ -52,7 +62,7 @@ build: configure
 run: build
 	./$(BUILD)/bin/rotavix
 
-test: build test-asan test-release test-core test-software test-clang $(PORT_TESTS)
+test: build test-asan test-release test-core test-software test-web test-clang $(PORT_TESTS)
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -81,7 +91,38 @@ test-software: test-core
 	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR) \
 	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
 	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS) -LE web
+
+# The web page and the Node command: the core on the software backend in
+# WebAssembly (Debian's emscripten), assembled in $(WEB_DIR).
+# make web serves it on 127.0.0.1:$(WEB_PORT).
+WASM_BUILD ?= build-wasm
+WEB_DIR    ?= $(BUILD)/web
+WEB_TOOLS  ?= $(BUILD)/web-tools
+WEB_PORT   ?= 8096
+# Debian's emscripten finds its Node modules (acorn) in Debian's own folder.
+EMENV := NODE_PATH=/usr/share/nodejs
+web-build: web-deps
+	$(EMENV) emcmake cmake -S . -B $(WASM_BUILD) -DCMAKE_BUILD_TYPE=Release -DROTAVIX_NUMERICS=software \
+	    -DROTAVIX_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR) $(WERROR)
+	$(EMENV) cmake --build $(WASM_BUILD) -j $(JOBS)
+
+web: web-build
+	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
+
+# puppeteer-core from npm for the browser tests, driving Debian's chromium.
+web-tools: web-deps
+	mkdir -p $(WEB_TOOLS)
+	cp tests/web/package.json tests/web/package-lock.json $(WEB_TOOLS)/
+	cd $(WEB_TOOLS) && npm ci --no-audit --no-fund --silent
+
+# The page and the Node command against this build's converter on the software
+# backend: the converter's end-to-end suites through Node, 100,000 random
+# lines of each direction, and the page in chromium (keyboard and mouse only).
+test-web: test-software web-build web-tools
+	cmake -B $(SOFTWARE_BUILD) -DROTAVIX_WEB_DIR=$(CURDIR)/$(WEB_DIR) -DROTAVIX_WEB_TOOLS=$(CURDIR)/$(WEB_TOOLS)
+	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS) -L web
 
 # The whole project, window included, built by clang, and all its tests; and
 # clang's build of the software backend, compared with the x87 build's lines.
@@ -124,16 +165,29 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Both backends side by side on COMPARE_LINES random lines of each direction:
-# the number of differing lines (make test compares a million).
-COMPARE_LINES ?= 100000000
-COMPARE_JOBS  ?= 4
-compare-backends: test-software
-	tests/cli/compare_backends.sh $(CORE_BUILD)/bin/rotavix-convert $(SOFTWARE_BUILD)/bin/rotavix-convert \
-	    $(CORE_BUILD)/bin/rotavix-random-lines $(COMPARE_LINES) 7 $(COMPARE_JOBS)
+# Both backends side by side: the angle grid and AGREE_LINES random lines of
+# each direction through the x87 build's and the software build's converter,
+# at most 4 programs at once; every differing line and their count (goal 0).
+# make test compares a million of each.
+AGREE_LINES ?= 100000000
+AGREE_SEED  ?= 7
+agree: deps
+	cmake --preset core -B $(CORE_BUILD) $(WERROR)
+	cmake --build $(CORE_BUILD) -j $(JOBS) --target rotavix-convert rotavix-random-lines
+	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR)
+	cmake --build $(SOFTWARE_BUILD) -j $(JOBS) --target rotavix-convert
+	python3 bench/agree.py $(CORE_BUILD)/bin/rotavix-convert $(SOFTWARE_BUILD)/bin/rotavix-convert \
+	    $(CORE_BUILD)/bin/rotavix-random-lines --lines $(AGREE_LINES) --seed $(AGREE_SEED) --processes 4
 
 bench: build
 	./$(BUILD)/bin/rotavix-bench
+
+# The batch panel on a 10,000,000-line file: the longest main-thread task and
+# the peak memory (see the README).
+bench-web: test-web
+	node bench/web_batch_bench.mjs $(WEB_DIR) $(WEB_TOOLS) $(SOFTWARE_BUILD)/bin/rotavix-convert \
+	    $(SOFTWARE_BUILD)/bin/rotavix-random-lines $(BENCH_LINES)
+BENCH_LINES ?= 10000000
 
 # The Python module's array functions beside SciPy's Rotation, 1,000,000 rows.
 bench-scipy: build
@@ -145,5 +199,5 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(SOFTWARE_BUILD) $(CLANG_BUILD) $(CLANG_SOFTWARE_BUILD) \
-	    $(ARM64_BUILD) $(WINDOWS_BUILD) $(WINE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(SOFTWARE_BUILD) $(FUZZ_BUILD) $(WASM_BUILD) \
+	    $(CLANG_BUILD) $(CLANG_SOFTWARE_BUILD) $(ARM64_BUILD) $(WINDOWS_BUILD) $(WINE_BUILD)

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "rotation/numeric_rules.h"
+
 namespace rotavix::cli {
 
 void ConvertChunk(TLineConverter& converter, TChunk& chunk, const TChunkLimits& limits) {
@@ -29,6 +31,9 @@ void ConvertChunk(TLineConverter& converter, TChunk& chunk, const TChunkLimits& 
         }
         return;
     }
+    // One x87 mode for the whole chunk: each line's conversion then finds it
+    // set and loads no control word of its own.
+    const TConversionMode mode;
     while (!data.empty()) {
         const std::size_t end = data.find('\n');
         convertLine(data.substr(0, end));

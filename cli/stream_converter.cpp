@@ -17,6 +17,14 @@
 namespace rotavix::cli {
 namespace {
 
+// WebAssembly without threads (the web page's worker, Node) converts on the
+// calling thread whatever the number of jobs.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool ThreadsAvailable = false;
+#else
+constexpr bool ThreadsAvailable = true;
+#endif
+
 // A chunk that grew for a long line gives its memory back before reuse.
 void Recycle(TChunk& chunk, const TChunkLimits& limits) {
     const std::size_t keep = 2 * limits.Bytes + 256 * limits.Lines;
@@ -179,7 +187,7 @@ private:
 }  // namespace
 
 std::string ConvertStream(int inFd, int outFd, const TStreamOptions& options) {
-    if (options.Jobs <= 1) return ConvertInline(inFd, outFd, options);
+    if (options.Jobs <= 1 || !ThreadsAvailable) return ConvertInline(inFd, outFd, options);
     return TPipeline(options).Run(inFd, outFd);
 }
 

@@ -1,8 +1,8 @@
 // Extended to double by the field reading rule, on the bits alone.
 
 #include <algorithm>
-#include <bit>
 
+#include "base/bit_cast.h"
 #include "fieldtext/decimal_to_extended.h"
 
 namespace rotavix {
@@ -43,7 +43,7 @@ double NarrowToDouble(TExtendedBits value) {
             bits = (top >= -1022 ? static_cast<std::uint64_t>(top + DoubleBias - 1) << 52 : 0) + keep;
         }
     }
-    return std::bit_cast<double>(bits | sign);
+    return BitCast<double>(bits | sign);
 }
 
 }  // namespace rotavix

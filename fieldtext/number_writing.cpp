@@ -2,11 +2,11 @@
 // double: the exact binary value is rounded once to D decimals, ties to even.
 // Works on the float's integer significand, so no locale and no libc printf.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "base/bit_cast.h"
 #include "fieldtext/field_text.h"
 
 namespace rotavix {
@@ -42,7 +42,7 @@ std::string_view Finish(TFieldText& buffer, const char* first, const char* end, 
 }  // namespace
 
 std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat format) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t bits = BitCast<std::uint32_t>(value);
     const bool negative = (bits >> 31) != 0;
     const std::uint32_t biased = (bits >> 23) & 0xff;
     const std::uint32_t fraction = bits & 0x7fffff;

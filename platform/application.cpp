@@ -21,13 +21,6 @@ namespace rotavix {
 
 TApplication* Application = nullptr;
 
-std::string ExceptionBoxText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
-        return message + ".";
-    }
-    return message;
-}
-
 namespace {
 
 // Every exception that escapes the processing of an event ends there and is

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/exception_box_text.h"
 #include "base/exceptions.h"
 #include "platform/component.h"
 
@@ -15,12 +16,6 @@ class QEventLoop;
 namespace rotavix {
 
 class TForm;
-
-// The text of the exception box for a message: a "." is appended when the
-// last character's code is above that of "." (letters, digits, "/"); a text
-// ending in "." or a lower code (" ", "!", ")") and the empty text stay as
-// they are. Bytes compare unsigned.
-std::string ExceptionBoxText(const std::string& message);
 
 // Holds the Qt application. A base listed before TComponent, so that Qt
 // outlives the forms that the application object owns and destroys.

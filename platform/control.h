@@ -14,13 +14,12 @@
 
 #include "platform/colors.h"
 #include "platform/component.h"
+#include "platform/form_resource.h"
 
 namespace rotavix {
 
 // A click handler: a published method of the form, bound to its form.
 using TNotifyEvent = std::function<void(TObject* sender)>;
-
-inline constexpr int NoTabOrder = -1;
 
 class TControl : public TComponent {
 public:

@@ -4,15 +4,18 @@
 // controls in the order listed, by class name, gives each its parent, bounds,
 // caption and tab order, and binds OnClick to the form's handler of that name.
 // Positions and sizes are device pixels of a screen of PixelsPerInch.
+// Qt-free, so that tools other than the window can read a form's layout.
 
 #include <span>
 #include <string_view>
 
 #include "platform/colors.h"
-#include "platform/control.h"
 #include "platform/fonts.h"
 
 namespace rotavix {
+
+// A control that Tab never visits, such as a label.
+inline constexpr int NoTabOrder = -1;
 
 struct TControlResource {
     std::string_view Name;

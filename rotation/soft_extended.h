@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "base/bit_cast.h"
 #include "rotation/soft_extended_special.h"
 
 namespace rotavix {
@@ -21,8 +22,8 @@ namespace rotavix {
 class TSoftExtended {
 public:
     constexpr TSoftExtended() = default;  // +0
-    constexpr TSoftExtended(float value) : Value(soft::Widen<soft::TFloatFormat>(std::bit_cast<std::uint32_t>(value))) {}
-    constexpr TSoftExtended(double value) : Value(soft::Widen<soft::TDoubleFormat>(std::bit_cast<std::uint64_t>(value))) {}
+    constexpr TSoftExtended(float value) : Value(soft::Widen<soft::TFloatFormat>(BitCast<std::uint32_t>(value))) {}
+    constexpr TSoftExtended(double value) : Value(soft::Widen<soft::TDoubleFormat>(BitCast<std::uint64_t>(value))) {}
     constexpr TSoftExtended(int value) : TSoftExtended(FromInteger(value)) {}  // x + 1 as for long double
 
     // Any bits, as the unit would hold them: unnormals and pseudo-NaNs included.
@@ -40,8 +41,8 @@ public:
     constexpr TExtendedBits Bits() const { return Value; }
 
     // Nearest even, as static_cast<double/float>(long double) on the x87 unit.
-    constexpr double ToDouble() const { return std::bit_cast<double>(soft::Narrow<soft::TDoubleFormat>(Value)); }
-    constexpr float ToFloat() const { return std::bit_cast<float>(soft::Narrow<soft::TFloatFormat>(Value)); }
+    constexpr double ToDouble() const { return BitCast<double>(soft::Narrow<soft::TDoubleFormat>(Value)); }
+    constexpr float ToFloat() const { return BitCast<float>(soft::Narrow<soft::TFloatFormat>(Value)); }
     explicit constexpr operator double() const { return ToDouble(); }
     explicit constexpr operator float() const { return ToFloat(); }
 

@@ -1,9 +1,9 @@
 #include "rotation/soft_trig.h"
 
 #include <atomic>
-#include <bit>
 #include <cstdint>
 
+#include "base/bit_cast.h"
 #include "rotation/soft_trig_kernels.h"
 
 namespace rotavix {
@@ -95,7 +95,7 @@ bool RoundPicked(const TApprox<N>& sine, const TApprox<N>& cosine, TPick pick, b
 }
 
 void SinCos(double x, TExtendedBits* sine, TExtendedBits* cosine) {
-    const u64 bits = std::bit_cast<u64>(x);
+    const u64 bits = BitCast<u64>(x);
     const bool negative = bits >> 63;
     const int biased = static_cast<int>(bits >> 52) & 0x7ff;
     if (biased >= 1023 + 53) {  // |x| >= 2^53, infinities, NaNs: total loss of significance

@@ -9,17 +9,36 @@ fail() {
 }
 
 # start_xvfb [XVFB OPTIONS...]: a server on a free display, DISPLAY exported.
+# The display number is drawn at random from 100-999 rather than taken as the
+# lowest free one, so that servers started and ended at the same moment by
+# parallel tests do not contend for the same number; the server counts as up
+# once a client can connect to it, and a server that cannot be reached is
+# replaced by one on another number.
 start_xvfb() {
     work=$(mktemp -d)
     app=
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb=$!
-    trap 'if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=:$(cat "$work/display")
-    export DISPLAY
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    xvfb=
+    trap 'if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+    for _ in 1 2 3 4 5; do
+        n=$(( $(od -An -N2 -tu2 /dev/urandom) % 900 + 100 ))
+        if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp "$@" 2>"$work/xvfb.log" &
+        xvfb=$!
+        for _ in $(seq 100); do
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                DISPLAY=":$n"
+                export DISPLAY
+                unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+                return 0
+            fi
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+        xvfb=
+    done
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 # window_named CAPTION: the id of a visible window captioned exactly CAPTION,

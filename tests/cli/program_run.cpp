@@ -54,7 +54,7 @@ TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TO
         posix_spawn_file_actions_adddup2(&actions, in.Read, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, outTarget, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.Write, STDERR_FILENO);
-    std::vector<char*> argv{const_cast<char*>(ROTAVIX_CONVERTER_UNDER_TEST)};
+    std::vector<char*> argv{const_cast<char*>(ROTAVIX_CONVERT_PATH)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
@@ -69,7 +69,7 @@ TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TO
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, ROTAVIX_CONVERT_PATH, &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (outTarget != out.Write) ::close(outTarget);

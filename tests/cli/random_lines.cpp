@@ -7,7 +7,9 @@
 // locks (atan2 reports), huge angles up to and beyond the 2^53-radian limit,
 // float bit patterns of every magnitude, quaternions at both ends of the
 // length window and outside it, NaN, infinities and overflowing texts
-// (faults), decimal commas, exponents and texts that are no number.
+// (faults), decimal commas, exponents, texts that are no number, and texts of
+// many digits on and beside the rounding boundaries of float, double and
+// extended.
 
 #include <charconv>
 #include <cmath>
@@ -15,10 +17,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "exact_decimal.h"
 
 namespace {
+
+using rotavix::test::DecimalText;
+using rotavix::test::ExactDecimal;
+using rotavix::test::TDecimalDigits;
 
 // splitmix64: small, fast, and the same sequence everywhere.
 class TRandom {
@@ -41,7 +51,8 @@ private:
 
 const char* const Specials[] = {"+NAN", "-NAN", "+INF", "-INF", "1e39", "-3.4028236e38", "3.4028235e38",
                                 "1e-46", "1e-45", "-0", "", "abc", "1,5,7", "12abc", "0x1F", "-", "+",
-                                "2e4932", "1e-400", "1e400", "5.2e17", "5.1e17", "516074508554076160"};
+                                "2e4932", "1e-400", "1e400", "5.2e17", "5.1e17", "516074508554076160",
+                                "516074474194337792"};  // the float below 2^53 radians
 
 // A double as text the way people and programs write numbers: fixed with 0 to
 // 9 decimals, %g-style with an exponent, or all 17 digits; now and then with a
@@ -70,15 +81,90 @@ double AnyFloat(TRandom& random) {
 constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
                                   1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21};
 
+// A text of many digits: the exact decimal of a value halfway between two
+// neighbours of 24, 53 or 64 significant bits (a tie for the float store, the
+// narrowing to double or the reading to extended), as it is, cut short (just
+// below) or with a 1 appended far out (just above); now and then at the
+// float, double and extended overflow thresholds or among the subnormals.
+// Otherwise an ordinary number padded with zeros on both sides.
+void AppendLongNumber(std::string& line, TRandom& random, int lowExponent, int highExponent, double ordinary) {
+    if (random.OneIn(2)) line += '-';
+    if (random.OneIn(4)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random.Below(10)), std::fabs(ordinary));
+        line += std::string(random.Below(40), '0');
+        line += text;
+        if (!std::strchr(text, '.')) line += '.';
+        line += std::string(random.Below(40), '0');
+        return;
+    }
+    constexpr int Precisions[] = {24, 53, 64};
+    int precision = Precisions[random.Below(3)];
+    int exponent;  // the value lies in [2^exponent, 2^(exponent + 1))
+    bool top = false;
+    switch (random.Below(16)) {
+        case 0: top = true, precision = 24, exponent = 127; break;     // FLT_MAX and the store's overflow bound
+        case 1: top = true, exponent = 1023; break;                    // 2^1024: the band, infinity
+        case 2: top = true, precision = 64, exponent = 16383; break;   // the extended overflow bound
+        case 3: exponent = -150 + static_cast<int>(random.Below(30)); break;   // float subnormals
+        case 4: exponent = -1080 + static_cast<int>(random.Below(60)); break;  // double subnormals
+        default: exponent = lowExponent + static_cast<int>(random.Below(highExponent - lowExponent + 1)); break;
+    }
+    // k: the lower neighbour's significand, top bit set; at the thresholds one of the largest.
+    const std::uint64_t high = std::uint64_t{1} << (precision - 1);
+    const std::uint64_t k = top ? (high - 1) * 2 + 1 - random.Below(3) : high | ((random.Next() >> 1) & (high - 1));
+    // The thresholds' few values are long (4,933 digits at the extended one): made once.
+    static std::map<std::pair<std::uint64_t, int>, TDecimalDigits> thresholds;
+    TDecimalDigits decimal;
+    if (!top) {
+        decimal = ExactDecimal(k, exponent - precision);
+    } else {
+        auto [at, made] = thresholds.try_emplace({k, exponent - precision});
+        if (made) at->second = ExactDecimal(k, exponent - precision);
+        decimal = at->second;
+    }
+    switch (random.Below(3)) {
+        case 0: break;
+        case 1:  // cut: at least 18 digits left, so the value stays beside the tie
+            if (decimal.Digits.size() > 18) {
+                const std::size_t kept = 18 + random.Below(decimal.Digits.size() - 18);
+                decimal.LastPower += static_cast<int>(decimal.Digits.size() - kept);
+                decimal.Digits.resize(kept);
+            }
+            break;
+        default: {
+            const int zeros = static_cast<int>(random.Below(30));
+            decimal.Digits += std::string(zeros, '0') + '1';
+            decimal.LastPower -= zeros + 1;
+            break;
+        }
+    }
+    std::string text = DecimalText(decimal, random.OneIn(3));
+    if (random.OneIn(16))
+        if (const std::size_t point = text.find('.'); point != std::string::npos) text[point] = ',';
+    line += text;
+}
+
 double Angle(TRandom& random) {
     switch (random.Below(16)) {
         case 0: case 1: return 15.0 * static_cast<double>(static_cast<int>(random.Below(49)) - 24);  // the grid, and beyond
         case 2: return 7.5 * static_cast<double>(static_cast<int>(random.Below(97)) - 48);
         case 3: return static_cast<double>(static_cast<int>(random.Below(721)) - 360);
-        case 4: return std::ldexp(random.Uniform(-1, 1), static_cast<int>(random.Below(64)));  // huge, to 2^63
-        case 5: return random.Uniform(-1, 1) * PowersOfTen[random.Below(std::size(PowersOfTen))];
+        // Two draws each, one statement apiece: the order of a call's arguments is
+        // the compiler's choice, and the lines must not depend on it.
+        case 4: {  // huge, to 2^63
+            const int exponent = static_cast<int>(random.Below(64));
+            return std::ldexp(random.Uniform(-1, 1), exponent);
+        }
+        case 5: {
+            const double fraction = random.Uniform(-1, 1);
+            return fraction * PowersOfTen[random.Below(std::size(PowersOfTen))];
+        }
         case 6: return AnyFloat(random);
-        case 7: return std::ldexp(random.Uniform(-1, 1), -static_cast<int>(random.Below(160)));  // tiny
+        case 7: {  // tiny
+            const int exponent = -static_cast<int>(random.Below(160));
+            return std::ldexp(random.Uniform(-1, 1), exponent);
+        }
         default: return random.Uniform(-360, 360);
     }
 }
@@ -98,9 +184,37 @@ void AngleLine(std::string& line, TRandom& random) {
             line += Specials[random.Below(std::size(Specials))];
             continue;
         }
+        if (random.OneIn(24)) {
+            AppendLongNumber(line, random, -30, 72, random.Uniform(-360, 360));  // to past 2^63 radians
+            continue;
+        }
         const double angle = Angle(random);
         if (std::isfinite(angle)) AppendNumber(line, random, angle);
         else line += std::isnan(angle) ? (std::signbit(angle) ? "-NAN" : "+NAN") : (angle < 0 ? "-INF" : "+INF");
+    }
+}
+
+// A quaternion on an end of the length window: n = 1 to 4 floats, each within
+// four steps of the float nearest sqrt(end / n), printed so that they read
+// back as exactly those floats; the squared length lands within a few float
+// steps of the end, on either side.
+void WindowEdgeLine(std::string& line, TRandom& random) {
+    const double end = random.OneIn(2) ? 0.95 : 1.05;
+    const int n = 1 + static_cast<int>(random.Below(4));
+    const int first = static_cast<int>(random.Below(4));
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) line += '\t';
+        if ((i - first + 4) % 4 >= n) {
+            line += '0';
+            continue;
+        }
+        float c = static_cast<float>(std::sqrt(end / n));
+        // Up to four steps up, then up to four down.
+        for (auto steps = random.Below(9); steps-- > 4;) c = std::nextafter(c, 2.0f);
+        for (auto steps = random.Below(9); steps-- > 4;) c = std::nextafter(c, 0.0f);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", random.OneIn(2) ? -c : c);
+        line += text;
     }
 }
 
@@ -108,6 +222,10 @@ void AngleLine(std::string& line, TRandom& random) {
 // then scaled to a squared length inside the window, at its ends, or outside
 // it. Only correctly rounded operations, so the lines are the same anywhere.
 void QuaternionLine(std::string& line, TRandom& random) {
+    if (random.OneIn(32)) {
+        WindowEdgeLine(line, random);
+        return;
+    }
     double q[4];
     double length = 0;
     for (double& c : q) {
@@ -128,6 +246,10 @@ void QuaternionLine(std::string& line, TRandom& random) {
         if (i > 0) line += '\t';
         if (random.OneIn(50)) {
             line += Specials[random.Below(std::size(Specials))];
+            continue;
+        }
+        if (random.OneIn(24)) {
+            AppendLongNumber(line, random, -40, 0, q[i] * scale);
             continue;
         }
         double c = q[i] * scale;
