@@ -26,7 +26,7 @@ import time
 def start_xvfb(dpi, work):
     """The server and its DISPLAY, on a display number Xvfb picks itself."""
     read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
                                "-dpi", str(dpi)], pass_fds=(write,), stderr=open(os.path.join(work, "xvfb.log"), "w"))
     os.close(write)
     with os.fdopen(read) as pipe:

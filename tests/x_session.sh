@@ -13,7 +13,9 @@ fail() {
 # lowest free one, so that servers started and ended at the same moment by
 # parallel tests do not contend for the same number; the server counts as up
 # once a client can connect to it, and a server that cannot be reached is
-# replaced by one on another number.
+# replaced by one on another number. -noreset: by default the server resets
+# when its last client leaves (the probe, or a short xdotool call), and a
+# program that connects during the reset is refused.
 start_xvfb() {
     work=$(mktemp -d)
     app=
@@ -22,7 +24,7 @@ start_xvfb() {
     for _ in 1 2 3 4 5; do
         n=$(( $(od -An -N2 -tu2 /dev/urandom) % 900 + 100 ))
         if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp "$@" 2>"$work/xvfb.log" &
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 2>"$work/xvfb.log" &
         xvfb=$!
         for _ in $(seq 100); do
             if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
