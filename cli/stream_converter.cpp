@@ -1,7 +1,5 @@
 #include "cli/stream_converter.h"
 
-#include <sched.h>
-
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -183,16 +181,6 @@ private:
 std::string ConvertStream(int inFd, int outFd, const TStreamOptions& options) {
     if (options.Jobs <= 1) return ConvertInline(inFd, outFd, options);
     return TPipeline(options).Run(inFd, outFd);
-}
-
-unsigned AvailableCores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        int count = CPU_COUNT(&set);
-        if (count > 0) return static_cast<unsigned>(count);
-    }
-    unsigned count = std::thread::hardware_concurrency();
-    return count > 0 ? count : 1;
 }
 
 }  // namespace rotavix::cli

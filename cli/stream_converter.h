@@ -27,7 +27,4 @@ struct TStreamOptions {
 // failure.
 std::string ConvertStream(int inFd, int outFd, const TStreamOptions& options);
 
-// The number of processors this process may run on; at least 1.
-unsigned AvailableCores();
-
 }  // namespace rotavix::cli
