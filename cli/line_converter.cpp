@@ -1,6 +1,12 @@
 #include "cli/line_converter.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/exceptions.h"
 #include "base/math_error_report.h"
@@ -24,31 +30,123 @@ void Trim(std::string& text) {
     if (text.capacity() > TrimCapacity) std::string().swap(text);
 }
 
+// The next TAB from p on, or with AtLineEnd the next TAB or '\n'; end if none.
+// Sixteen bytes at a time, since the texts between stops are short.
+template <bool AtLineEnd>
+const char* NextStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i stops = _mm_cmpeq_epi8(bytes, tab);
+        if constexpr (AtLineEnd) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, lineEnd));
+        if (const int mask = _mm_movemask_epi8(stops)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p != end; ++p)
+        if (*p == '\t' || (AtLineEnd && *p == '\n')) return p;
+    return end;
+}
+
+// One output line as it is built: its texts gather in a fixed buffer and go
+// into the output in one append, rather than one library call per text.
+class TLineText {
+public:
+    explicit TLineText(std::string& out) : Out(out) {}
+
+    void Add(std::string_view text) {
+        if (text.size() > sizeof Text - Used) {
+            Flush();
+            Out += text;  // a long text goes straight through
+            return;
+        }
+        if (text.size() == 8)
+            std::memcpy(Text + Used, text.data(), 8);  // the usual result text
+        else
+            std::memcpy(Text + Used, text.data(), text.size());
+        Used += text.size();
+    }
+
+    void Add(char c) {
+        if (Used == sizeof Text) Flush();
+        Text[Used++] = c;
+    }
+
+    // A result text, after a TAB unless it is the first.
+    void AddField(std::string_view text) {
+        if (Fields++ != 0) Add('\t');
+        Add(text);
+    }
+
+    void Flush() {
+        Out.append(Text, Used);
+        Used = 0;
+    }
+
+private:
+    std::string& Out;
+    std::size_t Used = 0;
+    std::size_t Fields = 0;
+    char Text[240];
+};
+
+// The nine entries after the results, each written like a quaternion component.
+void AddMatrix(const TRotationState& s, TFieldText& buffer, TLineText& line) {
+    for (float entry : {s.M11, s.M12, s.M13, s.M21, s.M22, s.M23, s.M31, s.M32, s.M33}) {
+        line.AddField(WriteFieldNumber(entry, buffer, QuatFormat));
+    }
+}
+
 }  // namespace
 
+// Splits the line at begin at its TABs, up to end or, with AtLineEnd, up to
+// its '\n'; returns where the line ends.
+template <bool AtLineEnd>
+const char* TLineConverter::Split(const char* begin, const char* end, TFields& fields) const {
+    const std::size_t limit = FieldCount(Direction);
+    fields.Count = 0;
+    for (const char* start = begin;;) {
+        const char* stop = NextStop<AtLineEnd>(start, end);
+        if (fields.Count < limit) fields.Texts[fields.Count] = {start, static_cast<std::size_t>(stop - start)};
+        ++fields.Count;
+        if (stop == end || *stop != '\t') return stop;
+        start = stop + 1;
+    }
+}
+
 void TLineConverter::ConvertFields(std::span<const std::string_view> texts, std::string& out) {
+    TScopedMathErrorHook hook({&AppendReport, &Reports});
+    Convert(texts, out, TTextPlace::Copied);
+}
+
+void TLineConverter::Convert(std::span<const std::string_view> texts, std::string& out, TTextPlace place) {
     const std::size_t lineStart = out.size();
     Reports.clear();
-    TScopedMathErrorHook hook({&AppendReport, &Reports});
-    std::size_t index = 0;
-    std::string_view scalar;  // with ScalarLast, Q1 is held back to the end of the line
+    TLineText line(out);
+    // With ScalarLast, Q1 is held back to the end of the line.
     const bool holdScalar = Options.ScalarLast && Direction == TDirection::ToQuaternion;
-    auto append = [&](std::string_view text) {
-        if (holdScalar && index == 0) {
+    std::string_view scalar;
+    bool first = true;
+    auto append = [&](std::string_view text) { line.AddField(text); };
+    auto appendScalarLast = [&](std::string_view text) {
+        if (first)
             scalar = text;
-        } else {
-            if (index != (holdScalar ? 1 : 0)) out += '\t';
-            out += text;
-        }
-        ++index;
+        else
+            line.AddField(text);
+        first = false;
     };
     try {
         bool converted = true;
         if (Direction == TDirection::ToQuaternion) {
             std::array<std::string_view, 3> angles{};
             for (std::size_t i = 0; i < texts.size() && i < angles.size(); ++i) angles[i] = texts[i];
-            EulerToQuaternion(Conversion, angles, append);
-            if (holdScalar) (out += '\t') += scalar;  // a view of QuatText[0], still intact
+            if (holdScalar) {
+                EulerToQuaternion(Conversion, angles, appendScalarLast, place);
+                line.AddField(scalar);  // a view of QuatText[0], still intact
+            } else {
+                EulerToQuaternion(Conversion, angles, append, place);
+            }
         } else {
             // Input order Q1 Q2 Q3 Q4, or x y z w with ScalarLast.
             const std::array<std::size_t, 4> order =
@@ -56,51 +154,58 @@ void TLineConverter::ConvertFields(std::span<const std::string_view> texts, std:
             std::array<std::string_view, 4> components{};
             for (std::size_t i = 0; i < components.size(); ++i)
                 if (order[i] < texts.size()) components[i] = texts[order[i]];
-            TVerdict verdict = QuaternionToEuler(Conversion, components, [](TVerdict) {}, append);
+            TVerdict verdict = QuaternionToEuler(Conversion, components, [](TVerdict) {}, append, place);
             if (verdict == TVerdict::Rejected) {
-                out += "rejected";
+                line.Add("rejected");
                 converted = false;
             }
         }
-        if (converted && Options.Matrix) AppendMatrix(out);
-        out += Reports;
+        if (converted && Options.Matrix) AddMatrix(Conversion.State, MatrixText, line);
+        line.Add(Reports);
+        line.Flush();
     } catch (const Exception& e) {
-        out.resize(lineStart);
+        out.resize(lineStart);  // whatever of the line went out already
         out += "error: ";
         out += e.Message;
     }
 }
 
-void TLineConverter::AppendMatrix(std::string& out) {
-    const TRotationState& s = Conversion.State;
-    for (float entry : {s.M11, s.M12, s.M13, s.M21, s.M22, s.M23, s.M31, s.M32, s.M33}) {
-        out += '\t';
-        out += WriteFieldNumber(entry, MatrixText, QuatFormat);
-    }
-}
-
-void TLineConverter::ConvertLine(std::string_view line, std::string& out) {
+void TLineConverter::ConvertSplit(const TFields& fields, std::string& out, TTextPlace place) {
     const std::size_t limit = FieldCount(Direction);
-    std::array<std::string_view, 4> fields{};
-    std::size_t count = 0;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t tab = line.find('\t', start);
-        std::string_view field = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
-        if (count < limit) fields[count] = field;
-        ++count;
-        if (tab == std::string_view::npos) break;
-        start = tab + 1;
-    }
-    if (count > limit) {
+    if (fields.Count > limit) {
         out += "error: line has ";
-        out += std::to_string(count);
+        out += std::to_string(fields.Count);
         out += " fields; at most ";
         out += std::to_string(limit);
         out += " expected";
         return;
     }
-    ConvertFields(std::span<const std::string_view>(fields.data(), count), out);
+    Convert(std::span<const std::string_view>(fields.Texts.data(), fields.Count), out, place);
+}
+
+void TLineConverter::ConvertLine(std::string_view line, std::string& out) {
+    TScopedMathErrorHook hook({&AppendReport, &Reports});
+    TFields fields;
+    Split<false>(line.data(), line.data() + line.size(), fields);
+    ConvertSplit(fields, out, TTextPlace::Copied);
+}
+
+void TLineConverter::ConvertLines(std::string_view text, std::string& out) {
+    TScopedMathErrorHook hook({&AppendReport, &Reports});
+    const char* const end = text.data() + text.size();
+    TFields fields;
+    for (const char* line = text.data(); line != end;) {
+        const char* lineEnd = Split<true>(line, end, fields);
+        // CR LF line end: the CR is not part of the last field.
+        const std::size_t used = std::min(fields.Count, FieldCount(Direction));
+        std::string_view& last = fields.Texts[used - 1];
+        if (fields.Count == used && last.ends_with('\r')) last.remove_suffix(1);
+        // Fields with 16 bytes of the text from their start on are read where they are.
+        ConvertSplit(fields, out, end - last.data() >= 16 ? TTextPlace::InPlace : TTextPlace::Copied);
+        out += '\n';
+        if (lineEnd == end) break;
+        line = lineEnd + 1;
+    }
 }
 
 void TLineConverter::AppendColumnNames(std::string& out) const {

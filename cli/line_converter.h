@@ -14,6 +14,7 @@
 //               place and only the variable reports trail; "rejected" and
 //               "error: ..." lines stay as they are.
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ public:
     // line with too many fields gets an error line instead.
     void ConvertLine(std::string_view line, std::string& out);
 
+    // Converts every line of text, each ended by '\n' but perhaps the last, and
+    // appends the output lines, each with its '\n': the same as ConvertLine
+    // line by line, except that a CR before a line end is dropped, so that it
+    // is never part of the last field.
+    void ConvertLines(std::string_view text, std::string& out);
+
     // Appends the names of the columns this converter writes, TAB-separated,
     // without the line end: "Q1\tQ2\tQ3\tQ4" or "A\tB\tC", then "\tM11" ... "\tM33".
     void AppendColumnNames(std::string& out) const;
@@ -56,7 +63,16 @@ public:
     void TrimBuffers();
 
 private:
-    void AppendMatrix(std::string& out);
+    // The texts of one line: the first FieldCount of them, and how many there are.
+    struct TFields {
+        std::array<std::string_view, 4> Texts{};
+        std::size_t Count = 0;
+    };
+    template <bool AtLineEnd>
+    const char* Split(const char* begin, const char* end, TFields& fields) const;
+    void ConvertSplit(const TFields& fields, std::string& out, TTextPlace place);
+    // ConvertFields with the report hook already in place.
+    void Convert(std::span<const std::string_view> texts, std::string& out, TTextPlace place);
 
     TDirection Direction;
     TConvertOptions Options;

@@ -54,9 +54,24 @@ inline constexpr TFieldFormat AngleFormat{8, 3};  // "%8.3f"
 void CopyFieldText(std::string_view text, TFieldText& buffer);
 void FoldDecimalComma(TFieldText& buffer);
 double ConvertFieldText(std::string_view buffer);  // may throw EOverflow
+// ConvertFieldText of a buffer's text; short plain decimals ("-12.345") are
+// read from the buffer's storage in one step.
+double ConvertFieldBuffer(const TFieldText& buffer);
 
 // All three steps on one field.
 double ReadFieldNumber(std::string_view text, TFieldText& buffer);
+
+// Where a conversion finds its texts: Copied into its buffers first (the
+// window's fields), or InPlace, where the 16 bytes from each text's start are
+// readable (a line inside a larger block); then no text is copied unless it
+// takes the scanner's long way, and the buffers serve only as scratch.
+enum class TTextPlace { Copied, InPlace };
+
+// ReadFieldNumber's value for a text read in place; scratch holds the text
+// only when it is not a short plain decimal.
+double ReadFieldInPlace(std::string_view text, TFieldText& scratch);
+// The short plain decimals of ReadFieldInPlace; false for any other text.
+bool ReadPlainDecimalInPlace(std::string_view text, double& value);
 
 // Formats value into buffer and returns the buffer's text.
 std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat format);

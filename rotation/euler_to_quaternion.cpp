@@ -7,13 +7,14 @@
 namespace rotavix {
 
 void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
-                       TTextSink onComponent) {
+                       TTextSink onComponent, TTextPlace place) {
     using ld = long double;
     TRotationState& s = conversion.State;
     TQuatTexts& quatText = conversion.QuatText;
     SetConversionMode();
 
-    ReadFieldGroup(angles, conversion.AngleText, s, {&TRotationState::DegA, &TRotationState::DegB, &TRotationState::DegC});
+    ReadFieldGroup(angles, conversion.AngleText, s, {&TRotationState::DegA, &TRotationState::DegB, &TRotationState::DegC},
+                   place);
 
     StoreFloat(s.RadA, ld{s.DegA} * DegToRad);
     StoreFloat(s.RadB, ld{s.DegB} * DegToRad);

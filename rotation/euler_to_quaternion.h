@@ -18,7 +18,8 @@ using TTextSink = TFunctionRef<void(std::string_view)>;
 // Q1..Q4, each formatted into its QuatText just before it is handed over. A negative radicand
 // is reported through ReportMathError and gives a NaN component. Faults
 // (EOverflow on reading, EInvalidOp on a NaN sign test) leave before any text.
+// Texts read InPlace are not copied into AngleText.
 void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
-                       TTextSink onComponent);
+                       TTextSink onComponent, TTextPlace place = TTextPlace::Copied);
 
 }  // namespace rotavix

@@ -3,6 +3,7 @@
 // copied into its buffer, then every buffer's first comma is folded into a
 // point, then each buffer is converted and stored into its field in order. An
 // overflowing store (EOverflow) stops the group: later fields keep their values.
+// Texts read in place give the same values and stores, without the copies.
 
 #include <array>
 #include <cstddef>
@@ -16,10 +17,14 @@ namespace rotavix {
 
 template <std::size_t N>
 void ReadFieldGroup(const std::array<std::string_view, N>& texts, std::array<TFieldText, N>& buffers,
-                    TRotationState& state, const std::array<float TRotationState::*, N>& fields) {
+                    TRotationState& state, const std::array<float TRotationState::*, N>& fields, TTextPlace place) {
+    if (place == TTextPlace::InPlace) {
+        for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ReadFieldInPlace(texts[i], buffers[i]));
+        return;
+    }
     for (std::size_t i = 0; i < N; ++i) CopyFieldText(texts[i], buffers[i]);
     for (TFieldText& buffer : buffers) FoldDecimalComma(buffer);
-    for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ConvertFieldText(buffers[i]));
+    for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ConvertFieldBuffer(buffers[i]));
 }
 
 }  // namespace rotavix

@@ -37,9 +37,13 @@ inline constexpr long double FloatOverflowBound = 0x1.ffffffp127L;
 // bound is an overflow fault and leaves the field as it was; infinities, NaNs
 // (with their sign) and tiny values (subnormal or signed zero) store silently.
 inline void StoreFloat(float& field, long double value) {
-    if (std::isfinite(value) && std::fabs(value) >= FloatOverflowBound)
+    // The bound first: most values pass on that one quiet comparison with a
+    // double constant (isfinite would compare with LDBL_MAX, an 80-bit load).
+    if (std::isgreaterequal(std::fabs(value), FloatOverflowBound) && !std::isinf(value))
         throw EOverflow();
-    field = static_cast<float>(value);
+    // FSTP to the field itself, where the compiler would pass the float through
+    // an SSE register and the stack: the next conversion step loads it again.
+    asm("fstps %0" : "=m"(field) : "t"(value) : "st");
 }
 
 // The sign tests: +1 when difference >= 0 (a zero of either sign counts), else

@@ -17,12 +17,12 @@ ld SquaredLength(const TRotationState& s) {
 }  // namespace
 
 TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
-                           TVerdictSink onVerdict, TTextSink onAngle) {
+                           TVerdictSink onVerdict, TTextSink onAngle, TTextPlace place) {
     TRotationState& s = conversion.State;
     TAngleTexts& angleText = conversion.AngleText;
     SetConversionMode();
     ReadFieldGroup(components, conversion.QuatText, s,
-                   {&TRotationState::Q1, &TRotationState::Q2, &TRotationState::Q3, &TRotationState::Q4});
+                   {&TRotationState::Q1, &TRotationState::Q2, &TRotationState::Q3, &TRotationState::Q4}, place);
 
     // Both ends of the window are included; n is formed again for the second test.
     const TVerdict verdict = IsAbove(SquaredLength(s), NormHigh) || IsBelow(SquaredLength(s), NormLow)
