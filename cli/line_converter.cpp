@@ -149,11 +149,9 @@ void TLineConverter::Convert(std::span<const std::string_view> texts, std::strin
             }
         } else {
             // Input order Q1 Q2 Q3 Q4, or x y z w with ScalarLast.
-            const std::array<std::size_t, 4> order =
-                Options.ScalarLast ? std::array<std::size_t, 4>{3, 0, 1, 2} : std::array<std::size_t, 4>{0, 1, 2, 3};
             std::array<std::string_view, 4> components{};
-            for (std::size_t i = 0; i < components.size(); ++i)
-                if (order[i] < texts.size()) components[i] = texts[order[i]];
+            std::copy(texts.begin(), texts.end(), components.begin());
+            if (Options.ScalarLast) std::rotate(components.begin(), components.begin() + 3, components.end());
             TVerdict verdict = QuaternionToEuler(Conversion, components, [](TVerdict) {}, append, place);
             if (verdict == TVerdict::Rejected) {
                 line.Add("rejected");
@@ -161,7 +159,7 @@ void TLineConverter::Convert(std::span<const std::string_view> texts, std::strin
             }
         }
         if (converted && Options.Matrix) AddMatrix(Conversion.State, MatrixText, line);
-        line.Add(Reports);
+        if (!Reports.empty()) line.Add(Reports);
         line.Flush();
     } catch (const Exception& e) {
         out.resize(lineStart);  // whatever of the line went out already

@@ -73,7 +73,7 @@ using u128 = unsigned __int128;
 
 // The number of the eight digit values in bytes 0..7 of v, byte 0 the most
 // significant: pairs first, then the pairs of pairs, in two multiplications.
-std::uint64_t EightDigitValues(std::uint64_t v) {
+[[gnu::always_inline]] inline std::uint64_t EightDigitValues(std::uint64_t v) {
     v = v * 10 + (v >> 8);  // byte 2i: 10 * d[2i] + d[2i+1]
     v = ((v & 0x000000ff000000ff) * (100 + (1000000ull << 32)) +
          ((v >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32))) >> 32;
@@ -105,10 +105,9 @@ bool ReadPlainDecimal(const char* text, std::size_t n, double& value) {
     const std::size_t start = lead + (negative || text[lead] == '+' ? 1 : 0);
     if ((digits | points) != (inText >> start << start) || (points & (points - 1)) != 0) return false;
 
-    // Digit values in the digits' bytes, zero in every other byte.
-    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i values = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')),
-                                         _mm_and_si128(isDigit, _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(n)))));
+    // Digit values in the digits' bytes, zero in the blanks' and the sign's;
+    // the bytes past the text end up shifted out below.
+    const __m128i values = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), isDigit);
     // The digits end at byte n, or n - 1 once the point's byte is closed.
     const int point = points != 0 ? __builtin_ctz(points) : static_cast<int>(n);
     const int end = static_cast<int>(n) - (points != 0 ? 1 : 0);

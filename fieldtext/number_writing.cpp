@@ -47,7 +47,7 @@ std::string_view Finish(TFieldText& buffer, const char* first, const char* end, 
 // The eight digit characters of v < 10^8, leading zeros included, the first
 // in the lowest byte: split into halves of four digits, pairs, then digits,
 // every lane at once.
-std::uint64_t EightDigitCharacters(std::uint64_t v) {
+[[gnu::always_inline]] inline std::uint64_t EightDigitCharacters(std::uint64_t v) {
     const std::uint64_t quads = v / 10000 | (v % 10000) << 32;
     const std::uint64_t hundreds = (quads * 5243 >> 19) & 0x0000007f0000007f;  // x / 100 for x < 43699
     const std::uint64_t pairs = hundreds | (quads - hundreds * 100) << 16;
@@ -188,6 +188,9 @@ constexpr auto Writers = []<int... D>(std::integer_sequence<int, D...>) {
 }  // namespace
 
 std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat format) {
+    // The two formats of the fields without the indirect call.
+    if (format.Decimals == QuatFormat.Decimals) return WriteFixed<QuatFormat.Decimals>(value, buffer, format.Width);
+    if (format.Decimals == AngleFormat.Decimals) return WriteFixed<AngleFormat.Decimals>(value, buffer, format.Width);
     return Writers[static_cast<std::size_t>(format.Decimals)](value, buffer, format.Width);
 }
 
