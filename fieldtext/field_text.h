@@ -66,12 +66,7 @@ double ReadFieldNumber(std::string_view text, TFieldText& buffer);
 // readable (a line inside a larger block); then no text is copied unless it
 // takes the scanner's long way, and the buffers serve only as scratch.
 enum class TTextPlace { Copied, InPlace };
-
-// ReadFieldNumber's value for a text read in place; scratch holds the text
-// only when it is not a short plain decimal.
-double ReadFieldInPlace(std::string_view text, TFieldText& scratch);
-// The short plain decimals of ReadFieldInPlace; false for any other text.
-bool ReadPlainDecimalInPlace(std::string_view text, double& value);
+// ReadFieldInPlace, in fieldtext/plain_decimal.h, reads a text in place.
 
 // Formats value into buffer and returns the buffer's text.
 std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat format);

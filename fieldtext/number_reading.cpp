@@ -1,6 +1,5 @@
 // Text to double: the scanner and the value rules of field reading.
 
-#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -10,8 +9,8 @@
 #include <locale.h>
 #include <string>
 
-#include "fieldtext/buffer_scan.h"
 #include "fieldtext/field_text.h"
+#include "fieldtext/plain_decimal.h"
 #include "base/exceptions.h"
 
 namespace rotavix {
@@ -19,12 +18,8 @@ namespace {
 
 constexpr int WrittenExponentLimit = 4932;  // beyond it: infinity or zero, no fault
 constexpr int MaxMantissaDigits = 19;       // any 19 digits fit a uint64 exactly
-constexpr int MaxExactPower = 27;           // 10^27 = 2^27 * 5^27 fits a 64-bit significand
-
-constexpr long double PowersOfTen[MaxExactPower + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+using detail::MaxExactPower;
+using detail::PowersOfTen;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -61,105 +56,16 @@ long double ExtendedFromDecimal(std::string_view significand, long exponent) {
     return value;
 }
 
-// mantissa * 10^power rounded once to extended, then to double to nearest:
-// one extended operation on exact operands (|power| <= MaxExactPower).
-double ExactlyScaled(std::uint64_t mantissa, long power) {
-    if (power >= 0) return static_cast<double>(static_cast<long double>(mantissa) * PowersOfTen[power]);
-    return static_cast<double>(static_cast<long double>(mantissa) / PowersOfTen[-power]);
-}
-
-#if defined(ROTAVIX_BUFFER_SCAN)
-using u128 = unsigned __int128;
-
-// The number of the eight digit values in bytes 0..7 of v, byte 0 the most
-// significant: pairs first, then the pairs of pairs, in two multiplications.
-[[gnu::always_inline]] inline std::uint64_t EightDigitValues(std::uint64_t v) {
-    v = v * 10 + (v >> 8);  // byte 2i: 10 * d[2i] + d[2i+1]
-    v = ((v & 0x000000ff000000ff) * (100 + (1000000ull << 32)) +
-         ((v >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32))) >> 32;
-    return static_cast<std::uint32_t>(v);
-}
-
-// The common text: leading blanks, an optional sign, then only digits with
-// at most one point (at least one digit), 16 bytes at most, nothing else;
-// read without a loop and without a branch on its shape. False for any other
-// text, which the scanner reads. The value is the scanner's: the digits as one
-// integer, scaled by one extended operation. With FoldComma a comma is a
-// point as well, as the first comma of a text is once it is folded; a second
-// one, or a comma and a point, make two points, which the scanner reads.
-template <bool FoldComma>
-bool ReadPlainDecimal(const char* text, std::size_t n, double& value) {
-    const __m128i bytes = LoadSixteen(text);
-    const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                          _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-    const __m128i isBlank = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                         _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('\t' - 1)),
-                                                       _mm_cmplt_epi8(bytes, _mm_set1_epi8('\r' + 1))));
-    const unsigned inText = TextLanes(n);
-    const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & inText;
-    const unsigned points = (LanesEqual(bytes, '.') | (FoldComma ? LanesEqual(bytes, ',') : 0)) & inText;
-    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(isBlank));
-    if (digits == 0) return false;
-    const auto lead = static_cast<std::size_t>(__builtin_ctz(~blanks));  // leading blanks, before the first digit
-    const bool negative = text[lead] == '-';
-    const std::size_t start = lead + (negative || text[lead] == '+' ? 1 : 0);
-    if ((digits | points) != (inText >> start << start) || (points & (points - 1)) != 0) return false;
-
-    // Digit values in the digits' bytes, zero in the blanks' and the sign's;
-    // the bytes past the text end up shifted out below.
-    const __m128i values = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), isDigit);
-    // The digits end at byte n, or n - 1 once the point's byte is closed.
-    const int point = points != 0 ? __builtin_ctz(points) : static_cast<int>(n);
-    const int end = static_cast<int>(n) - (points != 0 ? 1 : 0);
-    const long power = point - end;
-    std::uint64_t mantissa;
-    if (n <= 8) {
-        // One word: the decimals move down one byte over the point, then
-        // all digits move up to end in byte 7.
-        auto word = static_cast<std::uint64_t>(_mm_cvtsi128_si64(values));
-        if (points != 0) {
-            const std::uint64_t below = (std::uint64_t{1} << (8 * point)) - 1;
-            word = (word & below) | (word >> (8 * point) >> 8 << (8 * point));
-        }
-        mantissa = EightDigitValues(word << (8 * (8 - end)));
-    } else {
-        alignas(16) std::uint64_t halves[2];
-        _mm_store_si128(reinterpret_cast<__m128i*>(halves), values);
-        u128 lanes = static_cast<u128>(halves[1]) << 64 | halves[0];
-        if (points != 0) {
-            const u128 below = (static_cast<u128>(1) << (8 * point)) - 1;
-            lanes = (lanes & below) | (lanes >> (8 * point) >> 8 << (8 * point));
-        }
-        lanes <<= 8 * (16 - end);
-        mantissa = EightDigitValues(static_cast<std::uint64_t>(lanes)) * 100000000 +
-                   EightDigitValues(static_cast<std::uint64_t>(lanes >> 64));
-    }
-    const double magnitude = mantissa == 0 ? 0.0 : ExactlyScaled(mantissa, power);
-    // The sign bit set without a branch: random signs would defeat the predictor.
-    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << 63);
-    return true;
-}
-#endif
 
 }  // namespace
 
 double ConvertFieldBuffer(const TFieldText& buffer) {
 #if defined(ROTAVIX_BUFFER_SCAN)
-    double value;
-    if (FitsOneLoad(buffer) && ReadPlainDecimal<false>(buffer.data(), buffer.size(), value)) return value;
+    long double value;
+    if (FitsOneLoad(buffer) && detail::ReadPlainDecimal<false>(buffer.data(), buffer.size(), value))
+        return static_cast<double>(value);
 #endif
     return ConvertFieldText(buffer);
-}
-
-bool ReadPlainDecimalInPlace(std::string_view text, double& value) {
-#if defined(ROTAVIX_BUFFER_SCAN)
-    // An empty text may be a missing one, with no storage at all.
-    return !text.empty() && text.size() <= 16 && ReadPlainDecimal<true>(text.data(), text.size(), value);
-#else
-    (void)text;
-    (void)value;
-    return false;
-#endif
 }
 
 double ConvertFieldText(std::string_view s) {
@@ -227,7 +133,7 @@ double ConvertFieldText(std::string_view s) {
     // is plain rounding to nearest.
     const long power = scale + exponent;
     const double magnitude = !dropped && power >= -MaxExactPower && power <= MaxExactPower
-                                 ? ExactlyScaled(mantissa, power)
+                                 ? detail::ExactlyScaled(mantissa, power)
                                  : NarrowToDouble(ExtendedFromDecimal(significand, exponent));
     return negative ? -magnitude : magnitude;
 }

@@ -24,10 +24,4 @@ double ReadFieldNumber(std::string_view text, TFieldText& buffer) {
     return ConvertFieldBuffer(buffer);
 }
 
-double ReadFieldInPlace(std::string_view text, TFieldText& scratch) {
-    double value;
-    if (ReadPlainDecimalInPlace(text, value)) return value;
-    return ReadFieldNumber(text, scratch);
-}
-
 }  // namespace rotavix

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fieldtext/field_text.h"
+#include "fieldtext/plain_decimal.h"
 #include "rotation/numeric_rules.h"
 #include "rotation/rotation_state.h"
 

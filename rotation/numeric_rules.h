@@ -11,6 +11,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "base/exceptions.h"
 
@@ -37,13 +39,20 @@ inline constexpr long double FloatOverflowBound = 0x1.ffffffp127L;
 // bound is an overflow fault and leaves the field as it was; infinities, NaNs
 // (with their sign) and tiny values (subnormal or signed zero) store silently.
 inline void StoreFloat(float& field, long double value) {
-    // The bound first: most values pass on that one quiet comparison with a
-    // double constant (isfinite would compare with LDBL_MAX, an 80-bit load).
-    if (std::isgreaterequal(std::fabs(value), FloatOverflowBound) && !std::isinf(value))
+    // Stored first, with FST to the field itself (the compiler would pass the
+    // float through an SSE register and the stack, and the next step loads the
+    // field again), then checked on the stored bits in integer registers, which
+    // leaves the x87 unit to the arithmetic: a finite value rounds to infinity
+    // exactly when it reaches the bound, and then the field gets its old bits back.
+    std::uint32_t old;
+    std::memcpy(&old, &field, sizeof old);
+    asm("fsts %0" : "=m"(field) : "t"(value));
+    std::uint32_t stored;
+    std::memcpy(&stored, &field, sizeof stored);
+    if ((stored & 0x7fffffff) == 0x7f800000 && !std::isinf(value)) [[unlikely]] {
+        std::memcpy(&field, &old, sizeof old);
         throw EOverflow();
-    // FSTP to the field itself, where the compiler would pass the float through
-    // an SSE register and the stack: the next conversion step loads it again.
-    asm("fstps %0" : "=m"(field) : "t"(value) : "st");
+    }
 }
 
 // The sign tests: +1 when difference >= 0 (a zero of either sign counts), else

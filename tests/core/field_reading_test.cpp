@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fieldtext/field_text.h"
+#include "fieldtext/plain_decimal.h"
 #include "base/exceptions.h"
 #include "test_support.h"
 
@@ -42,7 +43,7 @@ std::vector<double> EveryReading(const std::string& text) {
     std::vector<double> values{ReadFieldNumber(text, buffer)};
     for (const char* follower : Followers) {
         const std::string line = text + follower;
-        values.push_back(ReadFieldInPlace(std::string_view(line).substr(0, text.size()), scratch));
+        values.push_back(static_cast<double>(ReadFieldInPlace(std::string_view(line).substr(0, text.size()), scratch)));
     }
     return values;
 }
@@ -197,7 +198,7 @@ std::vector<double> EveryConversion(const std::string& text) {
     TFieldText scratch;
     for (const char* follower : Followers) {
         const std::string line = text + follower;
-        values.push_back(ReadFieldInPlace(std::string_view(line).substr(0, text.size()), scratch));
+        values.push_back(static_cast<double>(ReadFieldInPlace(std::string_view(line).substr(0, text.size()), scratch)));
     }
     return values;
 }
