@@ -21,12 +21,23 @@ inline constexpr long double PowersOfTen[MaxExactPower + 1] = {
     1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
     1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
+// The same powers as doubles, exact up to 10^22: an operand loaded from a
+// double is one plain load, where an 80-bit load is microcoded.
+inline constexpr int MaxDoublePower = 22;
+inline constexpr double DoublePowersOfTen[MaxDoublePower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // mantissa * 10^power rounded once to extended, then to double to nearest:
 // one extended operation on exact operands (|power| <= MaxExactPower).
 template <class TInteger>
 [[gnu::always_inline]] inline long double ExactlyScaled(TInteger mantissa, long power) {
-    const long double extended = power >= 0 ? static_cast<long double>(mantissa) * PowersOfTen[power]
-                                            : static_cast<long double>(mantissa) / PowersOfTen[-power];
+    const auto m = static_cast<long double>(mantissa);
+    long double extended;
+    if (power >= 0)
+        extended = power <= MaxDoublePower ? m * DoublePowersOfTen[power] : m * PowersOfTen[power];
+    else
+        extended = power >= -MaxDoublePower ? m / DoublePowersOfTen[-power] : m / PowersOfTen[-power];
     return static_cast<double>(extended);
 }
 
