@@ -1,22 +1,25 @@
 # make run  : install missing Debian packages, build, start the window
 # make test : the same set-up, then every test (also in an ASan + UBSan build,
-#             a Release build and a build without Qt)
+#             a Release build, a build without Qt and one on the software
+#             numeric backend)
 # The configurations are the presets of CMakePresets.json; our own builds add -Werror.
 BUILD         ?= build
 ASAN_BUILD    ?= build-asan
 RELEASE_BUILD ?= build-release
 CORE_BUILD    ?= build-core
+SOFTWARE_BUILD ?= build-software
 WERROR        := -DROTAVIX_WERROR=ON
 JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
-           clang libclang-rt-14-dev dpkg-dev file
+           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev \
+           python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: deps configure build run test test-asan test-release test-core bench package fuzz clean
+.PHONY: deps configure build run test test-asan test-release test-core test-software compare-backends bench bench-scipy package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -36,7 +39,7 @@ build: configure
 run: build
 	./$(BUILD)/bin/rotavix
 
-test: build test-asan test-release test-core
+test: build test-asan test-release test-core test-software
 	$(MAKE) fuzz FUZZ_SECONDS=30
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -57,6 +60,16 @@ test-core: deps
 	cmake --build $(CORE_BUILD) -j $(JOBS)
 	ctest --test-dir $(CORE_BUILD) --output-on-failure -j $(JOBS)
 
+# The core, the converter and their tests on the software numeric backend, which
+# computes the x87 unit's bits with integer arithmetic (and runs no x87
+# instruction); its converter must print the x87 build's lines (a million random
+# lines of each direction).
+test-software: test-core
+	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR) \
+	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
+	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
+	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS)
+
 # Every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan); make test runs 30 s each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
@@ -65,12 +78,25 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Both backends side by side on COMPARE_LINES random lines of each direction:
+# the number of differing lines (make test compares a million).
+COMPARE_LINES ?= 100000000
+COMPARE_JOBS  ?= 4
+compare-backends: test-software
+	tests/cli/compare_backends.sh $(CORE_BUILD)/bin/rotavix-convert $(SOFTWARE_BUILD)/bin/rotavix-convert \
+	    $(CORE_BUILD)/bin/rotavix-random-lines $(COMPARE_LINES) 7 $(COMPARE_JOBS)
+
 bench: build
 	./$(BUILD)/bin/rotavix-bench
 
-# make package : the .deb of rotavix and rotavix-convert, built by CPack into $(BUILD)/
+# The Python module's array functions beside SciPy's Rotation, 1,000,000 rows.
+bench-scipy: build
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/scipy_compare.py $(BUILD)/bin/rotavix-convert
+
+# make package : the .deb packages rotavix (the window and rotavix-convert),
+#                rotavix-dev (the C++ library) and python3-rotavix, built by CPack into $(BUILD)/
 package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(SOFTWARE_BUILD) $(FUZZ_BUILD)

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "rotation/numeric_rules.h"
+
 namespace rotavix::cli {
 
 void ConvertChunk(TLineConverter& converter, TChunk& chunk, const TChunkLimits& limits) {
@@ -20,6 +22,9 @@ void ConvertChunk(TLineConverter& converter, TChunk& chunk, const TChunkLimits& 
         out += " bytes\n";
         return;
     }
+    // One x87 mode for the whole chunk: each line's conversion then finds it
+    // set and loads no control word of its own.
+    const TConversionMode mode;
     converter.ConvertLines(data, out);
     converter.TrimBuffers();
 }

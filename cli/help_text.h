@@ -5,7 +5,12 @@
 
 namespace rotavix::cli {
 
-inline constexpr std::string_view VersionText = "rotavix-convert 1.0.0\n";
+// Names the numeric backend the conversions were built with.
+#if ROTAVIX_SOFTWARE_NUMERICS
+inline constexpr std::string_view VersionText = "rotavix-convert " ROTAVIX_VERSION " (numerics: software)\n";
+#else
+inline constexpr std::string_view VersionText = "rotavix-convert " ROTAVIX_VERSION " (numerics: x87)\n";
+#endif
 
 inline constexpr std::string_view UsageText =
     "usage: rotavix-convert to-quaternion [options] [A B C]\n"

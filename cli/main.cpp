@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/available_cores.h"
+#include "base/available_cores.h"
 #include "cli/command_line.h"
 #include "cli/help_text.h"
 #include "cli/stream_converter.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     options.Direction = command.Direction;
     options.Convert = command.Convert;
     options.Header = command.Header;
-    options.Jobs = command.Jobs != 0 ? command.Jobs : std::min(AvailableCores(), MaxJobs);
+    options.Jobs = command.Jobs != 0 ? command.Jobs : std::min(rotavix::AvailableCores(), MaxJobs);
     const std::string failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
     return failure.empty() ? 0 : Failed(failure);
 }

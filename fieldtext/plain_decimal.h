@@ -1,21 +1,32 @@
 #pragma once
 // Short plain decimals ("-12.345", " 0.51018"), the usual field texts, read
 // in one step, and the field texts of a larger block read where they lie.
-// Inline, so that the value goes from the integer digits to the x87 stack and
-// into the record without passing through SSE registers.
+// Inline, so that on the x87 backend the value goes from the integer digits
+// to the x87 stack and into the record without passing through SSE registers.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "fieldtext/buffer_scan.h"
+#include "fieldtext/decimal_to_extended.h"
 #include "fieldtext/field_text.h"
 
 namespace rotavix {
+
+// A field's value, exactly a double: on the x87 backend as an extended value,
+// which stays on the x87 stack on its way into the record.
+#if ROTAVIX_SOFTWARE_NUMERICS
+using TFieldValue = double;
+#else
+using TFieldValue = long double;
+#endif
+
 namespace detail {
 
 inline constexpr int MaxExactPower = 27;  // 10^27 = 2^27 * 5^27 fits a 64-bit significand
 
+#if !ROTAVIX_SOFTWARE_NUMERICS
 inline constexpr long double PowersOfTen[MaxExactPower + 1] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
     1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
@@ -28,8 +39,8 @@ inline constexpr double DoublePowersOfTen[MaxDoublePower + 1] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// mantissa * 10^power rounded once to extended, then to double to nearest:
-// one extended operation on exact operands (|power| <= MaxExactPower).
+// mantissa * 10^power rounded once to extended by the x87 unit, then to
+// double to nearest: one extended operation on exact operands (|power| <= 27).
 template <class TInteger>
 [[gnu::always_inline]] inline long double ExactlyScaled(TInteger mantissa, long power) {
     const auto m = static_cast<long double>(mantissa);
@@ -39,6 +50,20 @@ template <class TInteger>
     else
         extended = power >= -MaxDoublePower ? m / DoublePowersOfTen[-power] : m / PowersOfTen[-power];
     return static_cast<double>(extended);
+}
+#endif
+
+// -mantissa or mantissa (nonzero) times 10^power, |power| <= 27, by the reading rule.
+[[gnu::always_inline]] inline TFieldValue SignedScaled(std::uint64_t mantissa, long power, bool negative) {
+#if ROTAVIX_SOFTWARE_NUMERICS
+    const double magnitude = NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
+    return negative ? -magnitude : magnitude;
+#else
+    // The sign goes into the integer (rounding is symmetric), which costs no
+    // branch where signs are random. mantissa is below 2^63.
+    const auto magnitude = static_cast<std::int64_t>(mantissa);
+    return ExactlyScaled(negative ? -magnitude : magnitude, power);
+#endif
 }
 
 #if defined(ROTAVIX_BUFFER_SCAN)
@@ -61,7 +86,7 @@ using u128 = unsigned __int128;
 // point as well, as the first comma of a text is once it is folded; a second
 // one, or a comma and a point, make two points, which the scanner reads.
 template <bool FoldComma>
-[[gnu::always_inline]] inline bool ReadPlainDecimal(const char* text, std::size_t n, long double& value) {
+[[gnu::always_inline]] inline bool ReadPlainDecimal(const char* text, std::size_t n, TFieldValue& value) {
     const __m128i bytes = LoadSixteen(text);
     const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
                                           _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
@@ -107,14 +132,7 @@ template <bool FoldComma>
         mantissa = EightDigitValues(static_cast<std::uint64_t>(lanes)) * 100000000 +
                    EightDigitValues(static_cast<std::uint64_t>(lanes >> 64));
     }
-    if (mantissa == 0) {
-        value = negative ? -0.0L : 0.0L;
-        return true;
-    }
-    // The sign goes into the integer (rounding is symmetric), which costs no
-    // branch where signs are random; the value stays on the x87 stack.
-    const auto magnitude = static_cast<std::int64_t>(mantissa);  // below 10^16
-    value = ExactlyScaled(negative ? -magnitude : magnitude, power);
+    value = mantissa == 0 ? (negative ? -0.0 : 0.0) : SignedScaled(mantissa, power, negative);
     return true;
 }
 #endif
@@ -124,9 +142,9 @@ template <bool FoldComma>
 // ReadFieldNumber's value (exactly a double) for a text read in place, where
 // the 16 bytes from its start are readable; scratch holds the text only when
 // it is not a short plain decimal.
-inline long double ReadFieldInPlace(std::string_view text, TFieldText& scratch) {
+inline TFieldValue ReadFieldInPlace(std::string_view text, TFieldText& scratch) {
 #if defined(ROTAVIX_BUFFER_SCAN)
-    long double value;
+    TFieldValue value;
     // An empty text may be a missing one, with no storage at all.
     if (!text.empty() && text.size() <= 16 && detail::ReadPlainDecimal<true>(text.data(), text.size(), value))
         return value;

@@ -1,7 +1,7 @@
 // The converter's line handling on arbitrary bytes. The first byte picks the
-// command and the options; the rest is the standard input. It is streamed in
-// chunks of a few bytes and must give exactly one output line per input line,
-// each the one a lone TLineConverter gives for that line.
+// command, the options and one job or three; the rest is the standard input.
+// It is streamed in chunks of a few bytes and must give exactly one output
+// line per input line, each the one a lone TLineConverter gives for that line.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.Convert.ScalarLast = (data[0] & 2) != 0;
     options.Convert.Matrix = (data[0] & 4) != 0;
     options.Header = (data[0] & 8) != 0;
+    options.Jobs = (data[0] & 16) != 0 ? 3 : 1;  // three: the threaded pipeline, which orders chunks itself
     options.Limits = Tiny;
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 

@@ -9,7 +9,7 @@ build=${1:?fuzz build directory}
 seconds=${2:?seconds per target}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/fuzz-corpus-work
-for target in field_reading conversions line_handling; do
+for target in field_reading decimal_reading conversions line_handling; do
     mkdir -p "$work/$target" "$work/findings"
     log=$work/$target.log
     if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

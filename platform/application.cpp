@@ -5,13 +5,17 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMessageBox>
-#include <QPointer>
-#include <QWidget>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QStringList>
 
 #include <exception>
+#include <utility>
 
+#include "platform/error_box.h"
 #include "platform/forms.h"
+#include "platform/platform_start.h"
 
 namespace rotavix {
 
@@ -52,7 +56,15 @@ char* QtArgv[] = {QtProgramName, nullptr};
 }  // namespace
 
 TApplicationHost::TApplicationHost() {
-    if (QCoreApplication::instance() == nullptr) OwnQt = std::make_unique<TQtApplication>(QtArgc, QtArgv);
+    if (QCoreApplication::instance() != nullptr) return;
+    // Qt scales by whole numbers only (1 up to 1.75 times 96 dpi): a
+    // fractional scale cannot place the stored device pixels exactly (612
+    // pixels at 1.25 are 489.6 of Qt's). The forms scale their layout to
+    // the screen's resolution themselves.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+    // Without a display the program ends here: one line, status 1.
+    const TPlatformStartWatch watch;
+    OwnQt = std::make_unique<TQtApplication>(QtArgc, QtArgv);
 }
 
 TApplicationHost::~TApplicationHost() = default;
@@ -79,19 +91,40 @@ void TApplication::SetTitle(const std::string& title) {
 }
 
 void TApplication::SetIcon(const std::string& path) {
-    // A folder holds the same image in several sizes, one file each.
-    const QString name = QString::fromStdString(path);
-    QIcon icon;
+    IconPath = path;
+    if (!IconWaits) ApplyIcon();
+}
+
+void TApplication::ApplyIcon() {
+    IconWaits = false;
+    if (IconPath.empty()) return;
+    // A folder holds the same image in several sizes, one file each. Each is
+    // decoded as the PNG it is: left to guess, Qt would load every image
+    // format plugin to ask it, which costs more memory than the images.
+    const QString name = QString::fromStdString(IconPath);
+    QStringList files;
     if (QFileInfo(name).isDir()) {
-        for (const QFileInfo& file : QDir(name).entryInfoList(QDir::Files, QDir::Name)) icon.addFile(file.filePath());
+        for (const QFileInfo& file : QDir(name).entryInfoList(QDir::Files, QDir::Name)) files.append(file.filePath());
     } else {
-        icon.addFile(name);
+        files.append(name);
+    }
+    QIcon icon;
+    for (const QString& file : files) {
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Run() {
-    if (MainForm != nullptr) MainForm->Show();
+    if (MainForm != nullptr) {
+        MainForm->Show();
+        if (IconWaits) MainForm->AfterFirstPaint([this] { ApplyIcon(); });
+    } else {
+        ApplyIcon();
+    }
     // A loop of its own: QCoreApplication::exit would also end the loop of an
     // open message box.
     QEventLoop loop;
@@ -129,19 +162,9 @@ void TApplication::HandleException(TObject* /*sender*/) {
 }
 
 void TApplication::ShowException(const Exception& e) {
-    // Application-modal: every window is disabled while the box is open; the
-    // active window and the focus are put back when it closes.
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(TitleText),
-                    QString::fromUtf8(ExceptionBoxText(e.Message)), QMessageBox::Ok, active.data());
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    if (active != nullptr) {
-        active->activateWindow();
-        if (focus != nullptr && focus->window() == active) focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    // Placed over the window it interrupts.
+    ShowErrorBox(QString::fromStdString(TitleText), QString::fromUtf8(ExceptionBoxText(e.Message)),
+                 QApplication::activeWindow());
 }
 
 int StartUp(TEntryRoutine entry, char** commandLine) {

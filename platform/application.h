@@ -47,8 +47,11 @@ public:
     std::string Title() const;
     void SetTitle(const std::string& title);
 
-    // The application icon, shown on every window: an image file, or a folder
-    // of the same image in several sizes (usually a Qt resource path).
+    // The application icon, shown on every window: a PNG file, or a folder of
+    // PNG files of the same image in several sizes (usually a Qt resource
+    // path). Decoding and handing over every size takes several milliseconds,
+    // so until Run's main form has been painted for the first time the icon
+    // waits for that: the window appears first, its icon a moment later.
     void SetIcon(const std::string& path);
 
     // Creates the form owned by the application and stores it in reference;
@@ -77,8 +80,11 @@ public:
 
 private:
     void EndLoop();
+    void ApplyIcon();
 
     std::string TitleText;
+    std::string IconPath;
+    bool IconWaits = true;  // until Run's main form is first painted
     QEventLoop* MainLoop = nullptr;  // Run's loop while it runs
     bool Terminated = false;
 };

@@ -5,9 +5,11 @@
 #include <QEvent>
 #include <QScrollArea>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/button.h"
@@ -43,6 +45,33 @@ protected:
 private:
     TForm& Form;
     bool Activated = false;
+};
+
+// Calls done once after the first exposure of a window: queued, so that the
+// paint which the exposure causes comes first. Owned by the window, so a
+// window destroyed before that takes the call with it.
+class TFirstPaintWatch : public QObject {
+public:
+    TFirstPaintWatch(QWindow* window, std::function<void()> done) : QObject(window), Done(std::move(done)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] {
+                    Done();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> Done;
 };
 
 // Qt's classic "windows" style draws a group box's caption on its frame line.
@@ -91,6 +120,11 @@ void TForm::Show() {
     Window()->show();
 }
 
+void TForm::AfterFirstPaint(std::function<void()> done) {
+    Window()->winId();  // the native window, if Show has not made it yet
+    new TFirstPaintWatch(Window()->windowHandle(), std::move(done));
+}
+
 TControl* TForm::FindControl(std::string_view name) const {
     const auto found = std::find_if(ControlList.begin(), ControlList.end(),
                                     [name](const TControl* control) { return control->Name() == name; });
@@ -130,7 +164,23 @@ void TForm::FocusFirstControl() {
 void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& binder) {
     SetCaption(resource.Caption);
     SetColor(resource.Color);
+
+    // On a screen of another resolution the font takes the same size in
+    // inches, and the layout grows or shrinks with the font's line height.
+    // The font is set before the controls exist, so that they are made in it
+    // rather than each told of a change.
+    const int screenPixelsPerInch = ScreenValue.PixelsPerInch;
     FontValue = resource.Font;
+    int numerator = 1;
+    int denominator = 1;
+    if (resource.PixelsPerInch != screenPixelsPerInch) {
+        const TFontResource scaled{FontValue.Name, MulDiv(FontValue.Height, screenPixelsPerInch, resource.PixelsPerInch)};
+        numerator = TextHeight(scaled, screenPixelsPerInch, ScreenValue.DevicePixelRatio);
+        denominator = TextHeight(FontValue, screenPixelsPerInch, ScreenValue.DevicePixelRatio);
+        FontValue = scaled;
+    }
+    Window()->setFont(MakeFont(FontValue, screenPixelsPerInch));
+
     for (const TControlResource& row : resource.Controls) {
         if (FindControl(row.Name) != nullptr) ThrowResourceError(resource, "two controls are named " + Quoted(row.Name));
         TControl* control = CreateControl(resource, row);
@@ -146,17 +196,8 @@ void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& b
     if (const std::string_view field = binder.UnboundField(); !field.empty())
         ThrowResourceError(resource, "the field " + Quoted(field) + " has no control");
 
-    // On a screen of another resolution the font takes the same size in
-    // inches, and the layout grows or shrinks with the font's line height.
-    const int screenPixelsPerInch = ScreenValue.PixelsPerInch;
-    if (resource.PixelsPerInch != screenPixelsPerInch) {
-        const TFontResource scaled{FontValue.Name, MulDiv(FontValue.Height, screenPixelsPerInch, resource.PixelsPerInch)};
-        const int numerator = TextHeight(scaled, screenPixelsPerInch, ScreenValue.DevicePixelRatio);
-        const int denominator = TextHeight(FontValue, screenPixelsPerInch, ScreenValue.DevicePixelRatio);
+    if (numerator != denominator)
         for (TControl* control : ControlList) control->ScaleBy(numerator, denominator);
-        FontValue = scaled;
-    }
-    Window()->setFont(MakeFont(FontValue, screenPixelsPerInch));
     SetBounds(resource.Left, resource.Top, resource.Width, resource.Height);
 
     const std::vector<TControl*> order = TabOrderList();

@@ -7,6 +7,7 @@
 
 #include <QFont>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
     ~TForm() override;
 
     void Show();
+    // Calls done once, right after the window's first paint on the screen:
+    // the place for work that need not hold up its appearance. Called after
+    // Show, before the loop runs.
+    void AfterFirstPaint(std::function<void()> done);
 
     // The controls in creation order; Name lookup among them.
     const std::vector<TControl*>& Controls() const { return ControlList; }

@@ -1,11 +1,12 @@
 #include "platform/math_error_box.h"
 
-#include <QMessageBox>
 #include <QString>
 
 #include <unistd.h>
 
 #include <vector>
+
+#include "platform/error_box.h"
 
 namespace rotavix {
 
@@ -24,14 +25,8 @@ std::string ExecutableFileName() {
 }
 
 void ShowMathErrorBox(std::string_view text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(ExecutableFileName()),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-    box.raise();
-    box.activateWindow();
-    box.exec();
+    ShowErrorBox(QString::fromStdString(ExecutableFileName()),
+                 QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), nullptr);
 }
 
 TMathErrorHook MathErrorBoxHook() {

@@ -14,7 +14,8 @@ namespace rotavix {
 // read however long it is.
 std::string ExecutableFileName();
 
-// Shows the box and returns when the user has pressed OK.
+// Shows the box and returns when the user has pressed OK; the window that was
+// active then has the activation and its focus back.
 void ShowMathErrorBox(std::string_view text);
 
 // The hook that shows the box, to install with TScopedMathErrorHook.

@@ -1,9 +1,10 @@
 #pragma once
 // Pixels. The form layer keeps every position and size in device pixels, as a
 // form resource stores them. Qt places widgets in logical pixels, which it
-// multiplies by the screen's device pixel ratio (1.25 on a 120 dpi desktop
-// with Qt's scaling on, 1 without): the conversion happens here, once, when a
-// control's bounds are handed to its widget.
+// multiplies by the screen's device pixel ratio (a whole number, since the
+// application object keeps Qt's scale whole: 1 from 96 up to 168 dpi; a
+// fraction only where QT_SCALE_FACTOR forces one): the conversion happens
+// here, once, when a control's bounds are handed to its widget.
 
 class QRect;
 

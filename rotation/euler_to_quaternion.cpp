@@ -5,23 +5,20 @@
 #include "rotation/numeric_rules.h"
 
 namespace rotavix {
+namespace {
 
-void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
-                       TTextSink onComponent, TTextPlace place) {
-    using ld = long double;
-    TRotationState& s = conversion.State;
-    TQuatTexts& quatText = conversion.QuatText;
-    SetConversionMode();
+constexpr std::array<float TRotationState::*, 3> AngleFields = {&TRotationState::DegA, &TRotationState::DegB,
+                                                                &TRotationState::DegC};
 
-    ReadFieldGroup(angles, conversion.AngleText, s, {&TRotationState::DegA, &TRotationState::DegB, &TRotationState::DegC},
-                   place);
-
-    StoreFloat(s.RadA, ld{s.DegA} * DegToRad);
-    StoreFloat(s.RadB, ld{s.DegB} * DegToRad);
-    StoreFloat(s.RadC, ld{s.DegC} * DegToRad);
+// Everything after the angles are stored: radians, matrix, signs, quaternion.
+void ComputeQuaternion(TRotationState& s) {
+    using ext = TExtended;
+    StoreFloat(s.RadA, ext{s.DegA} * DegToRad);
+    StoreFloat(s.RadB, ext{s.DegB} * DegToRad);
+    StoreFloat(s.RadC, ext{s.DegC} * DegToRad);
 
     // sin and cos are pure, so each is evaluated once per angle.
-    ld sa, ca, sb, cb, sc, cc;
+    ext sa, ca, sb, cb, sc, cc;
     sincos(s.RadA, sa, ca);
     sincos(s.RadB, sb, cb);
     sincos(s.RadC, sc, cc);
@@ -36,20 +33,36 @@ void EulerToQuaternion(TConversion& conversion, const std::array<std::string_vie
     StoreFloat(s.M33, cb * cc);
 
     s.SignW = 1.0f;
-    StoreSignOf(s.SignX, ld{s.M32} - s.M23);
-    StoreSignOf(s.SignY, ld{s.M13} - s.M31);
-    StoreSignOf(s.SignZ, ld{s.M21} - s.M12);
+    StoreSignOf(s.SignX, ext{s.M32} - s.M23);
+    StoreSignOf(s.SignY, ext{s.M13} - s.M31);
+    StoreSignOf(s.SignZ, ext{s.M21} - s.M12);
 
     // Each radicand is rounded to double at the call and never clamped at zero.
-    StoreFloat(s.Q1, sqrt(static_cast<double>(ld{s.M11} + s.M22 + s.M33 + 1.0L)) * s.SignW * 0.5L);
-    StoreFloat(s.Q2, sqrt(static_cast<double>(ld{s.M11} - s.M22 - s.M33 + 1.0L)) * s.SignX * 0.5L);
-    StoreFloat(s.Q3, sqrt(static_cast<double>(ld{s.M22} - s.M11 - s.M33 + 1.0L)) * s.SignY * 0.5L);
-    StoreFloat(s.Q4, sqrt(static_cast<double>(ld{s.M33} - s.M11 - s.M22 + 1.0L)) * s.SignZ * 0.5L);
+    StoreFloat(s.Q1, sqrt(static_cast<double>(ext{s.M11} + s.M22 + s.M33 + 1.0)) * s.SignW * 0.5);
+    StoreFloat(s.Q2, sqrt(static_cast<double>(ext{s.M11} - s.M22 - s.M33 + 1.0)) * s.SignX * 0.5);
+    StoreFloat(s.Q3, sqrt(static_cast<double>(ext{s.M22} - s.M11 - s.M33 + 1.0)) * s.SignY * 0.5);
+    StoreFloat(s.Q4, sqrt(static_cast<double>(ext{s.M33} - s.M11 - s.M22 + 1.0)) * s.SignZ * 0.5);
+}
 
+}  // namespace
+
+void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
+                       TTextSink onComponent, TTextPlace place) {
+    TRotationState& s = conversion.State;
+    TQuatTexts& quatText = conversion.QuatText;
+    const TConversionMode mode;
+    ReadFieldGroup(angles, conversion.AngleText, s, AngleFields, place);
+    ComputeQuaternion(s);
     onComponent(WriteFieldNumber(s.Q1, quatText[0], QuatFormat));
     onComponent(WriteFieldNumber(s.Q2, quatText[1], QuatFormat));
     onComponent(WriteFieldNumber(s.Q3, quatText[2], QuatFormat));
     onComponent(WriteFieldNumber(s.Q4, quatText[3], QuatFormat));
+}
+
+void EulerToQuaternion(TConversion& conversion, const std::array<double, 3>& angles) {
+    const TConversionMode mode;
+    StoreFieldGroup(angles, conversion.State, AngleFields);
+    ComputeQuaternion(conversion.State);
 }
 
 }  // namespace rotavix

@@ -22,4 +22,10 @@ using TTextSink = TFunctionRef<void(std::string_view)>;
 void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
                        TTextSink onComponent, TTextPlace place = TTextPlace::Copied);
 
+// From numbers: each angle takes the place of the value its text would read
+// as and is stored as a float by the same rule (a magnitude that overflows a
+// float faults, leaving the later angles as they were). The results stay in
+// the record; no text is read or written. Reports and faults as above.
+void EulerToQuaternion(TConversion& conversion, const std::array<double, 3>& angles);
+
 }  // namespace rotavix

@@ -18,7 +18,8 @@ namespace rotavix {
 
 template <std::size_t N>
 void ReadFieldGroup(const std::array<std::string_view, N>& texts, std::array<TFieldText, N>& buffers,
-                    TRotationState& state, const std::array<float TRotationState::*, N>& fields, TTextPlace place) {
+                    TRotationState& state, const std::array<float TRotationState::*, N>& fields,
+                    TTextPlace place = TTextPlace::Copied) {
     if (place == TTextPlace::InPlace) {
         for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ReadFieldInPlace(texts[i], buffers[i]));
         return;
@@ -26,6 +27,14 @@ void ReadFieldGroup(const std::array<std::string_view, N>& texts, std::array<TFi
     for (std::size_t i = 0; i < N; ++i) CopyFieldText(texts[i], buffers[i]);
     for (TFieldText& buffer : buffers) FoldDecimalComma(buffer);
     for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ConvertFieldBuffer(buffers[i]));
+}
+
+// The numeric entry: each double takes the place of the value a text reads
+// as, and is stored by the same rule, in order; texts are neither read nor changed.
+template <std::size_t N>
+void StoreFieldGroup(const std::array<double, N>& values, TRotationState& state,
+                     const std::array<float TRotationState::*, N>& fields) {
+    for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], values[i]);
 }
 
 }  // namespace rotavix

@@ -4,23 +4,19 @@
 
 namespace rotavix {
 
-long double detail::DomainError(const char* function) {
+TExtended detail::DomainError(const char* function) {
     ReportMathError(function, "DOMAIN");
-    return PositiveNaN();
+    return PositiveQuietNaN;
 }
 
-long double sin(double x) {
-    if (!(std::fabs(x) < detail::TotalLossLimit)) return detail::PositiveNaN();  // also +-inf and NaN
-    long double result = x;
-    asm("fsin" : "+t"(result));
-    return result;
+TExtended sin(double x) {
+    if (!(std::fabs(x) < detail::TotalLossLimit)) return PositiveQuietNaN;  // also +-inf and NaN
+    return kernel::Sine(x);
 }
 
-long double cos(double x) {
-    if (!(std::fabs(x) < detail::TotalLossLimit)) return detail::PositiveNaN();
-    long double result = x;
-    asm("fcos" : "+t"(result));
-    return result;
+TExtended cos(double x) {
+    if (!(std::fabs(x) < detail::TotalLossLimit)) return PositiveQuietNaN;
+    return kernel::Cosine(x);
 }
 
 }  // namespace rotavix

@@ -27,4 +27,10 @@ using TTextSink = TFunctionRef<void(std::string_view)>;
 TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
                            TVerdictSink onVerdict, TTextSink onAngle, TTextPlace place = TTextPlace::Copied);
 
+// From numbers: each component takes the place of the value its text would
+// read as and is stored as a float by the same rule. The verdict is returned;
+// the angles (of an accepted quaternion) stay in the record in RadA, RadB,
+// RadC; no text is read or written. Reports and faults as above.
+TVerdict QuaternionToEuler(TConversion& conversion, const std::array<double, 4>& components);
+
 }  // namespace rotavix

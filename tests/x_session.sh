@@ -1,6 +1,7 @@
 # x_session.sh: sourced by the scripts that run the built program in a real X
-# server. Gives fail, start_xvfb, wait_gone and wait_focus; the caller keeps the pid of the
-# program it starts in $app, which the exit trap kills with the server.
+# server. Gives fail, start_xvfb, window_named, wait_gone and wait_focus; the
+# caller keeps the pid of the program it starts in $app, which the exit trap
+# kills with the server.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -19,6 +20,19 @@ start_xvfb() {
     DISPLAY=:$(cat "$work/display")
     export DISPLAY
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+# window_named CAPTION: the id of a visible window captioned exactly CAPTION,
+# case included (xdotool's --name match ignores case), waiting up to 10 s;
+# status 1 when none appears.
+window_named() {
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id" && return 0
+        done
+        sleep 0.1
+    done
+    return 1
 }
 
 # wait_gone CAPTION: until no visible window has that caption, at most 10 s.

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/available_cores.h"
+#include "base/available_cores.h"
 
-namespace rotavix::cli {
+namespace rotavix {
 namespace {
 
 TEST(AvailableCores, QuotaRoundsUp) {
@@ -90,4 +90,4 @@ TEST(AvailableCores, TightestQuotaOfTheGroupAndItsParents) {
 }
 
 }  // namespace
-}  // namespace rotavix::cli
+}  // namespace rotavix

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/contract_lines.h"
 #include "core_limit.h"
 #include "known_lines.h"
 #include "program_run.h"
@@ -14,35 +15,9 @@
 namespace rotavix::test {
 namespace {
 
-const std::string HalfTurnReport = " 0.35355\t    +NAN\t-0.70711\t-0.61237\tsqrt: DOMAIN error";
 const std::string GimbalLockUp = "    +NAN\t  90.000\t    +NAN\tatan2: DOMAIN error\tatan2: DOMAIN error";
-const std::string GimbalLockDown = "    +NAN\t -90.000\t    +NAN\tatan2: DOMAIN error\tatan2: DOMAIN error";
 
-// One conversion: its command, its texts, and the line it prints.
-struct TLineCase {
-    std::string Command;
-    std::vector<std::string> Texts;
-    std::string Line;
-};
-
-const std::vector<TLineCase> LineCases = {
-    {"to-quaternion", {"30", "45", "60"},                           Q30_45_60},
-    {"to-quaternion", {"-150", "-30", "90"},                        HalfTurnReport},
-    {"to-quaternion", {"90"},                                       " 0.70711\t 0.00000\t 0.00000\t 0.70711"},
-    {"to-quaternion", {"-90", "0", "0"},                            " 0.70711\t 0.00000\t 0.00000\t-0.70711"},
-    {"to-quaternion", {"1,5", "0", "0"},                            " 0.99991\t 0.00000\t 0.00000\t 0.01309"},
-    {"to-quaternion", {"+INF", "0", "0"},                           InvalidOp},
-    {"to-quaternion", {"1e39", "0", "0"},                           Overflow},
-    {"to-euler",      {"0.82236", "0.36042", "0.43968", "0.02226"}, A30_45_60},
-    {"to-euler",      {"0,82236", "0,36042", "0,43968", "0,02226"}, A30_45_60},
-    {"to-euler",      {"0.70711", "0", "0.70711", "0"},             GimbalLockUp},
-    {"to-euler",      {"0.70711", "0", "-0.70711", "0"},            GimbalLockDown},
-    {"to-euler",      {"1", "-0", "0", "0"},                        "   0.000\t   0.000\t   0.000"},
-    {"to-euler",      {"1", "1", "1", "1"},                         "rejected"},
-    {"to-euler",      {"+INF", "0", "0", "0"},                      "rejected"},
-    {"to-euler",      {"+NAN", "0", "0", "0"},                      InvalidOp},
-    {"to-euler",      {"1", "1e39", "0", "0"},                      Overflow},
-};
+const std::vector<TLineCase>& LineCases = ContractLineCases();
 
 std::string Joined(const std::vector<std::string>& texts, char separator) {
     std::string joined;
@@ -119,6 +94,7 @@ TEST(ConverterCommandLine, UsageErrorsExitWithStatusTwo) {
         {{"to-euler", "--jobs"},                     "--jobs needs a number"},
         {{"to-euler", "--jobs", "0"},                "--jobs needs a whole number from 1 to 256, not '0'"},
         {{"to-euler", "--jobs=4x"},                  "--jobs needs a whole number from 1 to 256, not '4x'"},
+        {{"to-euler", "--jobs", "257"},              "--jobs needs a whole number from 1 to 256, not '257'"},
         {{"to-euler", "--header", "1", "0", "0", "0"}, "--header applies to standard input only"},
     };
     const std::string usage =
@@ -150,7 +126,11 @@ TEST(ConverterCommandLine, HelpStatesTheConvention) {
 TEST(ConverterCommandLine, Version) {
     const TRun run = RunConvert({"--version"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, "rotavix-convert 1.0.0\n");
+#if ROTAVIX_SOFTWARE_NUMERICS
+    EXPECT_EQ(run.Out, "rotavix-convert 1.1.0 (numerics: software)\n");
+#else
+    EXPECT_EQ(run.Out, "rotavix-convert 1.1.0 (numerics: x87)\n");
+#endif
 }
 
 TEST(ConverterOptions, ScalarLast) {
@@ -180,14 +160,15 @@ TEST(ConverterOptions, Header) {
 }
 
 // Many chunks' worth of lines with faults, reports and rejections: every job
-// count writes the bytes of one job, also where the program may use only one
-// or four cores, and the default job count follows that limit.
+// count, up to the most allowed, writes the bytes of one job, also where the
+// program may use only one or four cores, and the default job count follows
+// that limit.
 TEST(ConverterJobs, OutputIndependentOfJobCount) {
     const struct {
         int Cores;  // 0: no limit
         std::vector<std::string> Options;
     } runs[] = {
-        {0, {"--jobs", "1"}}, {0, {"--jobs=8"}},
+        {0, {"--jobs", "1"}}, {0, {"--jobs=8"}}, {0, {"--jobs", "256"}},
         {1, {}},              {1, {"--jobs", "8"}},
         {4, {}},              {4, {"--jobs", "3"}},
     };
@@ -213,26 +194,33 @@ TEST(ConverterJobs, OutputIndependentOfJobCount) {
     }
 }
 
-TEST(ConverterWriteErrors, EndWithMessageAndStatus) {
+TEST(ConverterStreamErrors, EndWithMessageAndStatus) {
     const std::string input(100000, '\n');
+    const std::string noSpace = "cannot write output: No space left on device";
+    const std::string brokenPipe = "cannot write output: Broken pipe";
+    const std::string isDirectory = "cannot read input: Is a directory";
     const struct {
         std::vector<std::string> Args;
+        TInput Input;
         TOutput Output;
         std::string Err;
     } rows[] = {
-        {{"to-quaternion", "--jobs", "1"}, TOutput::DeviceFull, "No space left on device"},
-        {{"to-quaternion", "--jobs", "8"}, TOutput::DeviceFull, "No space left on device"},
-        {{"to-quaternion", "30", "45"},    TOutput::DeviceFull, "No space left on device"},
-        {{"--help"},                       TOutput::DeviceFull, "No space left on device"},
-        {{"to-euler", "--jobs", "1"},      TOutput::ClosedPipe, "Broken pipe"},
-        {{"to-euler", "--jobs", "8"},      TOutput::ClosedPipe, "Broken pipe"},
-        {{"to-euler", "1", "0", "0", "0"}, TOutput::ClosedPipe, "Broken pipe"},
+        {{"to-quaternion", "--jobs", "1"}, TInput::Pipe,      TOutput::DeviceFull, noSpace},
+        {{"to-quaternion", "--jobs", "8"}, TInput::Pipe,      TOutput::DeviceFull, noSpace},
+        {{"to-quaternion", "30", "45"},    TInput::Pipe,      TOutput::DeviceFull, noSpace},
+        {{"--help"},                       TInput::Pipe,      TOutput::DeviceFull, noSpace},
+        {{"to-euler", "--jobs", "1"},      TInput::Pipe,      TOutput::ClosedPipe, brokenPipe},
+        {{"to-euler", "--jobs", "8"},      TInput::Pipe,      TOutput::ClosedPipe, brokenPipe},
+        {{"to-euler", "1", "0", "0", "0"}, TInput::Pipe,      TOutput::ClosedPipe, brokenPipe},
+        {{"to-euler", "--jobs", "1"},      TInput::Directory, TOutput::Pipe,       isDirectory},
+        {{"to-euler", "--jobs", "8"},      TInput::Directory, TOutput::Pipe,       isDirectory},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(Joined(row.Args, ' ') + " / " + row.Err);
-        const TRun run = RunConvert(row.Args, input, row.Output);
+        const TRun run = RunConvert(row.Args, input, row.Output, row.Input);
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "rotavix-convert: cannot write output: " + row.Err + "\n");
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "rotavix-convert: " + row.Err + "\n");
     }
 }
 

@@ -37,7 +37,7 @@ void Close(int& fd) {
 
 }  // namespace
 
-TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TOutput output) {
+TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TOutput output, TInput from) {
     ::signal(SIGPIPE, SIG_IGN);  // the child may stop reading its input early
     TPipe in, out, err;
     int outTarget = out.Write;
@@ -48,7 +48,10 @@ TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TO
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.Read, STDIN_FILENO);
+    if (from == TInput::Directory)
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/", O_RDONLY | O_DIRECTORY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, in.Read, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, outTarget, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.Write, STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(ROTAVIX_CONVERT_PATH)};
@@ -57,7 +60,17 @@ TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TO
 
     if (output == TOutput::ClosedPipe) Close(out.Read);
     pid_t pid;
-    const int spawned = posix_spawn(&pid, ROTAVIX_CONVERT_PATH, &actions, nullptr, argv.data(), environ);
+    // The child starts with SIGPIPE at its default, as from a shell: ignoring
+    // it is the program's own business, not something inherited from here.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int spawned = posix_spawn(&pid, ROTAVIX_CONVERT_PATH, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (outTarget != out.Write) ::close(outTarget);
     Close(in.Read);

@@ -14,12 +14,18 @@ enum class TOutput {
     ClosedPipe,  // standard output is a pipe whose reading end is already closed
 };
 
+enum class TInput {
+    Pipe,       // standard input is a pipe that is given the input text
+    Directory,  // standard input is the directory "/": every read fails with EISDIR
+};
+
 struct TRun {
     int Status = -1;  // the exit status, or 128 + the signal that ended it
     std::string Out;
     std::string Err;
 };
 
-TRun RunConvert(const std::vector<std::string>& args, std::string_view input = {}, TOutput output = TOutput::Pipe);
+TRun RunConvert(const std::vector<std::string>& args, std::string_view input = {}, TOutput output = TOutput::Pipe,
+               TInput from = TInput::Pipe);
 
 }  // namespace rotavix::test

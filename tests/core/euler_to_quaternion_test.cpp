@@ -116,16 +116,68 @@ TEST(EulerToQuaternion, HugeAngleBoundary) {
 }
 
 // The sweep's count of negative radicands shifts with any change of precision
-// or rounding, so it holds only if the conversion sets the x87 mode itself.
+// or rounding, so it holds only if the conversion sets the x87 mode itself;
+// afterwards, and after a fault, the caller's own mode is back. (The software
+// backend does not use the x87 unit at all.)
+#if defined(__x86_64__)
 TEST(EulerToQuaternion, SetsItsOwnX87Mode) {
     const unsigned short callers = test::X87ControlWord();
     test::SetX87ControlWord(test::ForeignControlWord);
+    const unsigned short foreign = test::X87ControlWord();  // as the unit reads it back
     ExpectConversions({
         {"30",   "45",  "60", {" 0.82236", " 0.36042", " 0.43968", " 0.02226"}},
         {"-150", "-30", "90", {"sqrt: DOMAIN error", " 0.35355", "    +NAN", "-0.70711", "-0.61237"}},
         {"180",  "0",   "0",  {" 0.00000", " 0.00000", " 0.00000", " 1.00000"}},
     });
+    const unsigned short after = test::X87ControlWord();
+    TLoggedConversion faulting;
+    EXPECT_THROW(faulting.Run("1e39", "0", "0"), EOverflow);
+    const unsigned short afterFault = test::X87ControlWord();
     test::SetX87ControlWord(callers);
+    EXPECT_EQ(after, foreign);
+    EXPECT_EQ(afterFault, foreign);
+}
+#endif
+
+// The numeric entry stores each double by the rule a text's value is stored
+// by: the same record, bit for bit, and the same reports as the texts that
+// read as those doubles; no text buffer is touched.
+TEST(EulerToQuaternion, NumbersTakeThePlaceOfTexts) {
+    const struct {
+        std::array<std::string_view, 3> Texts;
+        std::array<double, 3> Numbers;
+    } rows[] = {
+        {{"30", "45", "60"},                {30, 45, 60}},
+        {{"-150", "-30", "90"},             {-150, -30, 90}},  // a negative radicand
+        {{"0.1", "1e-40", "-0"},            {0.1, 1e-40, -0.0}},
+        {{"5.1e17", "1,5", "1e-45"},        {5.1e17, 1.5, 1e-45}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.Texts[0] << ", " << row.Texts[1] << ", " << row.Texts[2]);
+        TRotationState fromTexts;
+        TEvents textReports;
+        {
+            TLoggedConversion conversion;
+            conversion.Run(row.Texts[0], row.Texts[1], row.Texts[2]);
+            fromTexts = conversion.State;
+            textReports = conversion.Log.Events;
+            textReports.resize(static_cast<std::size_t>(conversion.Log.ReportCount()));  // reports come first
+        }
+        TLoggedConversion conversion;
+        EulerToQuaternion(conversion, row.Numbers);
+        for (std::size_t i = 0; i < test::AllFields.size(); ++i)
+            EXPECT_EQ(Bits(conversion.State.*test::AllFields[i]), Bits(fromTexts.*test::AllFields[i]))
+                << test::FieldNames[i];
+        EXPECT_EQ(conversion.Log.Events, textReports);
+        EXPECT_EQ(conversion.AngleText, TAngleTexts{});
+        EXPECT_EQ(conversion.QuatText, TQuatTexts{});
+    }
+    // Faults as from texts: an overflowing store stops the group, a NaN the sign test.
+    TLoggedConversion overflow;
+    EXPECT_THROW(EulerToQuaternion(overflow, {10, 3.4028235677973366e38, 20}), EOverflow);
+    EXPECT_EQ(WrittenFields(overflow.State), "DegA");
+    TLoggedConversion nan;
+    EXPECT_THROW(EulerToQuaternion(nan, {10, std::nan(""), 20}), EInvalidOp);
 }
 
 TEST(EulerToQuaternion, InvalidOpRecordState) {

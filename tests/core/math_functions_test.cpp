@@ -20,12 +20,12 @@ using test::TEventLog;
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-const test::TExtendedBits PositiveQuietNaN = Bits(std::numeric_limits<long double>::quiet_NaN());
+const TExtendedBits PositiveNaN = {0xc000000000000000, 0x7fff};  // 7fff:c000000000000000
 
 TEST(SinCos, TotalLossOfSignificanceIsAQuietPositiveNaN) {
     struct Row {
         const char* name;
-        long double (*function)(double);
+        TExtended (*function)(double);
         double x;
     };
     const Row rows[] = {
@@ -38,7 +38,7 @@ TEST(SinCos, TotalLossOfSignificanceIsAQuietPositiveNaN) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         errno = 0;
-        EXPECT_EQ(Bits(row.function(row.x)), PositiveQuietNaN);
+        EXPECT_EQ(Bits(row.function(row.x)), PositiveNaN);
         EXPECT_EQ(errno, 0);
     }
     EXPECT_EQ(log.ReportCount(), 0);
@@ -46,11 +46,11 @@ TEST(SinCos, TotalLossOfSignificanceIsAQuietPositiveNaN) {
 
 TEST(SinCos, BelowTwoToThe53IsANumber) {
     const double largestBelow = 0x1.fffffffffffffp52;
-    EXPECT_FALSE(std::isnan(rotavix::sin(largestBelow)));
-    EXPECT_FALSE(std::isnan(rotavix::cos(-largestBelow)));
-    EXPECT_EQ(Bits(rotavix::sin(0.0)), Bits(0.0L));
-    EXPECT_EQ(Bits(rotavix::sin(-0.0)), Bits(-0.0L));
-    EXPECT_EQ(Bits(rotavix::cos(-0.0)), Bits(1.0L));
+    EXPECT_FALSE(IsNaN(rotavix::sin(largestBelow)));
+    EXPECT_FALSE(IsNaN(rotavix::cos(-largestBelow)));
+    EXPECT_EQ(Bits(rotavix::sin(0.0)), Bits(TExtended{0.0}));
+    EXPECT_EQ(Bits(rotavix::sin(-0.0)), Bits(TExtended{-0.0}));
+    EXPECT_EQ(Bits(rotavix::cos(-0.0)), Bits(TExtended{1.0}));
 }
 
 // The conversions take sine and cosine from one FSINCOS. Every float below
@@ -61,7 +61,7 @@ TEST(SinCos, SameBitsAsSinAndCos) {
     for (std::uint32_t magnitude = 0; magnitude < 0x5a000000u; magnitude += 4099) {
         for (std::uint32_t sign : {0u, 0x80000000u}) {
             const double x = std::bit_cast<float>(magnitude | sign);
-            long double sine, cosine;
+            TExtended sine, cosine;
             rotavix::sincos(x, sine, cosine);
             ASSERT_EQ(Bits(sine), Bits(rotavix::sin(x))) << x;
             ASSERT_EQ(Bits(cosine), Bits(rotavix::cos(x))) << x;
@@ -70,25 +70,25 @@ TEST(SinCos, SameBitsAsSinAndCos) {
     }
     EXPECT_GT(compared, 700000);
     for (double x : {0x1p53, -0x1p53, Inf, -Inf, NaN}) {
-        long double sine, cosine;
+        TExtended sine, cosine;
         rotavix::sincos(x, sine, cosine);
-        EXPECT_EQ(Bits(sine), PositiveQuietNaN) << x;
-        EXPECT_EQ(Bits(cosine), PositiveQuietNaN) << x;
+        EXPECT_EQ(Bits(sine), PositiveNaN) << x;
+        EXPECT_EQ(Bits(cosine), PositiveNaN) << x;
     }
 }
 
 TEST(Sqrt, ZerosReturnThemselvesSilently) {
     TEventLog log;
-    EXPECT_EQ(Bits(rotavix::sqrt(0.0)), Bits(0.0L));
-    EXPECT_EQ(Bits(rotavix::sqrt(-0.0)), Bits(-0.0L));
+    EXPECT_EQ(Bits(rotavix::sqrt(0.0)), Bits(TExtended{0.0}));
+    EXPECT_EQ(Bits(rotavix::sqrt(-0.0)), Bits(TExtended{-0.0}));
     EXPECT_EQ(log.ReportCount(), 0);
 }
 
 TEST(Sqrt, CorrectlyRoundedToExtended) {
-    EXPECT_EQ(Bits(rotavix::sqrt(4.0)), Bits(2.0L));
-    EXPECT_EQ(Bits(rotavix::sqrt(0x1p-1022)), Bits(0x1p-511L));
+    EXPECT_EQ(Bits(rotavix::sqrt(4.0)), Bits(TExtended{2.0}));
+    EXPECT_EQ(Bits(rotavix::sqrt(0x1p-1022)), Bits(TExtended{0x1p-511}));
     // sqrt(2) = 0xB504F333F9DE6484|597D... * 2^-63: the next bit is 0, so it rounds down.
-    EXPECT_EQ(Bits(rotavix::sqrt(2.0)), Bits(0xb.504f333f9de6484p-3L));
+    EXPECT_EQ(Bits(rotavix::sqrt(2.0)), (TExtendedBits{0xb504f333f9de6484, 0x3fff}));
 }
 
 TEST(Sqrt, NegativeReportsAndGivesPositiveNaN) {
@@ -96,29 +96,29 @@ TEST(Sqrt, NegativeReportsAndGivesPositiveNaN) {
     for (double x : rows) {
         SCOPED_TRACE(x);
         TEventLog log;
-        EXPECT_EQ(Bits(rotavix::sqrt(x)), PositiveQuietNaN);
+        EXPECT_EQ(Bits(rotavix::sqrt(x)), PositiveNaN);
         EXPECT_EQ(log.Events, std::vector<std::string>{"sqrt: DOMAIN error"});
     }
 }
 
 TEST(Atan2, SpecialCases) {
-    constexpr long double pi = 0xc.90fdaa22168c235p-2L;  // 3.14159265358979323851...
+    const TExtended pi = test::Extended(0x4000, 0xc90fdaa22168c235);  // 3.14159265358979323851...
     struct Row {
         double y, x;
-        long double result;
+        TExtended result;
     };
     const Row rows[] = {
-        {+0.0,  1.0, +0.0L},
-        {-0.0,  1.0, -0.0L},
+        {+0.0,  1.0, +0.0},
+        {-0.0,  1.0, -0.0},
         {+0.0, -1.0, +pi},
         {-0.0, -1.0, -pi},
         {+0.0, -0x1p-1022, +pi},
-        { 1.0, -0.0, +pi / 2},
-        {-1.0, +0.0, -pi / 2},
-        {-0x1p-1022, -0.0, -pi / 2},
-        { 1.0,  1.0, 0xc.90fdaa22168c235p-4L},   // pi/4
-        {-1.0, -1.0, -0x9.6cbe3f9990e91a8p-2L},  // pi/4 - pi = -3pi/4, rounded to extended
-        { 1.0, -1.0, +0x9.6cbe3f9990e91a8p-2L},  // pi - pi/4
+        { 1.0, -0.0, +pi / 2.0},
+        {-1.0, +0.0, -pi / 2.0},
+        {-0x1p-1022, -0.0, -pi / 2.0},
+        { 1.0,  1.0, test::Extended(0x3ffe, 0xc90fdaa22168c235)},   // pi/4
+        {-1.0, -1.0, test::Extended(0xc000, 0x96cbe3f9990e91a8)},   // pi/4 - pi = -3pi/4, rounded to extended
+        { 1.0, -1.0, test::Extended(0x4000, 0x96cbe3f9990e91a8)},   // pi - pi/4
     };
     TEventLog log;
     for (const Row& row : rows) {
@@ -133,7 +133,7 @@ TEST(Atan2, BothZeroReportsAndGivesPositiveNaN) {
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "atan2(" << row[0] << ", " << row[1] << ")");
         TEventLog log;
-        EXPECT_EQ(Bits(rotavix::atan2(row[0], row[1])), PositiveQuietNaN);
+        EXPECT_EQ(Bits(rotavix::atan2(row[0], row[1])), PositiveNaN);
         EXPECT_EQ(log.Events, std::vector<std::string>{"atan2: DOMAIN error"});
     }
 }
@@ -147,8 +147,8 @@ TEST(Atan2, RightAngleAndHalfTurnStoreAsWholeDegrees) {
     const Row rows[] = {{1.0, 0.0, 90.0f}, {-1.0, 0.0, -90.0f}, {0.0, -1.0, 180.0f}, {-0.0, -1.0, -180.0f}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.degrees);
-        const long double degrees = rotavix::atan2(row.y, row.x) * RadToDeg;
-        EXPECT_NE(Bits(degrees), Bits(static_cast<long double>(row.degrees)));
+        const TExtended degrees = rotavix::atan2(row.y, row.x) * RadToDeg;
+        EXPECT_NE(Bits(degrees), Bits(TExtended{row.degrees}));
         EXPECT_EQ(Bits(static_cast<float>(degrees)), Bits(row.degrees));
     }
 }

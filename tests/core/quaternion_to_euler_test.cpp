@@ -101,14 +101,56 @@ TEST(QuaternionToEuler, GimbalLockReportsAFirst) {
 }
 
 // A right angle from atan2 stores as exactly 90 only when rounding to nearest.
+#if defined(__x86_64__)
 TEST(QuaternionToEuler, SetsItsOwnX87Mode) {
     const unsigned short callers = test::X87ControlWord();
     test::SetX87ControlWord(test::ForeignControlWord);
+    const unsigned short foreign = test::X87ControlWord();  // as the unit reads it back
     TLoggedConversion conversion;
     conversion.Run("0.70711", "0", "0.70711", "0");
+    const unsigned short after = test::X87ControlWord();
     test::SetX87ControlWord(callers);
     EXPECT_EQ(Bits(conversion.State.RadB), Bits(90.0f));
+    EXPECT_EQ(after, foreign);
 }
+
+// Numbers in place of texts: the same verdict, record bits and reports.
+TEST(QuaternionToEuler, NumbersTakeThePlaceOfTexts) {
+    const struct {
+        std::array<std::string_view, 4> Texts;
+        std::array<double, 4> Numbers;
+    } rows[] = {
+        {{"0.82236", "0.36042", "0.43968", "0.02226"}, {0.82236, 0.36042, 0.43968, 0.02226}},
+        {{"0.70711", "0", "0.70711", "0"},             {0.70711, 0, 0.70711, 0}},  // gimbal lock
+        {{"-1", "-0", "-0", "-0"},                     {-1, -0.0, -0.0, -0.0}},
+        {{"1", "1", "1", "1"},                         {1, 1, 1, 1}},              // rejected
+        {{"+INF", "0", "0", "0"},                      {INFINITY, 0, 0, 0}},       // rejected
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.Texts[0] << ", " << row.Texts[1] << ", " << row.Texts[2] << ", "
+                                        << row.Texts[3]);
+        TRotationState fromTexts;
+        TVerdict textVerdict;
+        int textReports;
+        {
+            TLoggedConversion conversion;
+            textVerdict = conversion.Run(row.Texts[0], row.Texts[1], row.Texts[2], row.Texts[3]);
+            fromTexts = conversion.State;
+            textReports = conversion.Log.ReportCount();
+        }
+        TLoggedConversion conversion;
+        EXPECT_EQ(QuaternionToEuler(conversion, row.Numbers), textVerdict);
+        for (std::size_t i = 0; i < test::AllFields.size(); ++i)
+            EXPECT_EQ(Bits(conversion.State.*test::AllFields[i]), Bits(fromTexts.*test::AllFields[i]))
+                << test::FieldNames[i];
+        EXPECT_EQ(conversion.Log.ReportCount(), textReports);
+        EXPECT_EQ(conversion.QuatText, TQuatTexts{});
+        EXPECT_EQ(conversion.AngleText, TAngleTexts{});
+    }
+    TLoggedConversion nan;
+    EXPECT_THROW(QuaternionToEuler(nan, {1, 0, std::nan(""), 0}), EInvalidOp);
+}
+#endif
 
 TEST(QuaternionToEuler, LengthWindow) {
     ExpectConversions({
@@ -117,6 +159,12 @@ TEST(QuaternionToEuler, LengthWindow) {
         {"",       "1.0246", "",  "",  {Accepted, "   0.000", "  -0.000", " 180.000"}},
         {"",       "1.0247", "",  "",  {Rejected}},                                      // n = 1.05001
         {"",       "",       "",  "",  {Rejected}},                                      // n = 0
+        // Sums on a bound exactly, or beside it by less than a float ulp of it.
+        {"1", "0.223606765270233154296875", "0.00012047588825225830078125", "0.0000033080577850341796875",
+         {Accepted, "   0.003", "   0.013", "  25.209"}},  // n = NormHigh exactly
+        {"0.974679410457611083984375", "0.00021637976169586181640625", "0.00000239908695220947265625",
+         "0.00000201165676116943359375", {Accepted, "   0.000", "   0.000", "   0.025"}},  // n = NormLow exactly
+        {"0.97467", "0.0042888", "0", "0", {Rejected}},  // n between NormLow and NormLow as a float
         {"abc",    "x",      "-", "+", {Rejected}},
         {"+INF",   "0",      "0", "0", {Rejected}},
         {"0",      "0",      "0", "-INF", {Rejected}},

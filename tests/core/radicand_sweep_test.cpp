@@ -47,17 +47,17 @@ TEST(RadicandSweep, NamedRadicands) {
     struct Row {
         const char *a, *b, *c;
         int component;      // 2 for Q2, 3 for Q3
-        long double value;  // the radicand, to three digits
+        double value;  // the radicand, to three digits
     };
-    const Row rows[] = {{"-150", "-30", "90", 2, -5.78e-9L}, {"-180", "-180", "-90", 3, -2.13e-14L}};
+    const Row rows[] = {{"-150", "-30", "90", 2, -5.78e-9}, {"-180", "-180", "-90", 3, -2.13e-14}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.a << ", " << row.b << ", " << row.c);
         TConversion conversion;
         const TRotationState& s = conversion.State;
         test::TEventLog log;
         EulerToQuaternion(conversion, {row.a, row.b, row.c}, [](std::string_view) {});
-        using ld = long double;
-        const ld radicand = row.component == 2 ? ld{s.M11} - s.M22 - s.M33 + 1 : ld{s.M22} - s.M11 - s.M33 + 1;
+        using ext = TExtended;
+        const ext radicand = row.component == 2 ? ext{s.M11} - s.M22 - s.M33 + 1 : ext{s.M22} - s.M11 - s.M33 + 1;
         EXPECT_NEAR(static_cast<double>(radicand / row.value), 1.0, 0.001);
         EXPECT_EQ(log.ReportCount(), 1);
         EXPECT_TRUE(std::isnan(row.component == 2 ? s.Q2 : s.Q3));

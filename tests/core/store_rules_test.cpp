@@ -21,12 +21,12 @@ TEST(StoreRule, RoundsToFloatAtTheOverflowBound) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     struct Row {
         const char* name;
-        long double value;
+        TExtended value;
         std::uint32_t stored;
     };
     const Row rows[] = {
         {"3.4028235e38 rounds to the largest float", 3.4028235e38, 0x7f7fffff},
-        {"just below 2^128 (1 - 2^-25)",              0x1.fffffefffffffffep127L, 0x7f7fffff},
+        {"just below 2^128 (1 - 2^-25)",              test::Extended(0x407e, 0xffffff7fffffffff), 0x7f7fffff},
         {"-3.4028235e38",                             -3.4028235e38, 0xff7fffff},
         {"+inf is stored",                            inf, 0x7f800000},
         {"-inf is stored",                            -inf, 0xff800000},
@@ -34,9 +34,9 @@ TEST(StoreRule, RoundsToFloatAtTheOverflowBound) {
         {"-1e-46 underflows to -0",                   -1e-46, 0x80000000},
         {"1e-45 is the smallest subnormal",           1e-45, 0x00000001},
         {"0.1 rounds to nearest",                     0.1, 0x3dcccccd},
-        {"1 + 2^-24 is a tie: to even",               1.0L + 0x1p-24L, 0x3f800000},
-        {"1 + 3 * 2^-24 is a tie: to even",           1.0L + 0x3p-24L, 0x3f800002},
-        {"negative NaN keeps its sign",               -std::numeric_limits<long double>::quiet_NaN(), 0xffc00000},
+        {"1 + 2^-24 is a tie: to even",               1.0 + 0x1p-24, 0x3f800000},
+        {"1 + 3 * 2^-24 is a tie: to even",           1.0 + 0x3p-24, 0x3f800002},
+        {"negative NaN keeps its sign",               -std::numeric_limits<double>::quiet_NaN(), 0xffc00000},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -47,8 +47,8 @@ TEST(StoreRule, RoundsToFloatAtTheOverflowBound) {
 }
 
 TEST(StoreRule, OverflowLeavesTheFieldUnchanged) {
-    const long double rows[] = {3.4028236e38, -3.4028236e38, 0x1.ffffffp127L, 1e39, 0x1p200L};
-    for (long double value : rows) {
+    const TExtended rows[] = {3.4028236e38, -3.4028236e38, 0x1.ffffffp127, 1e39, 0x1p200};
+    for (TExtended value : rows) {
         SCOPED_TRACE(static_cast<double>(value));
         float field = Sentinel;
         EXPECT_THROW(StoreFloat(field, value), EOverflow);
@@ -58,10 +58,14 @@ TEST(StoreRule, OverflowLeavesTheFieldUnchanged) {
 
 TEST(SignTest, ZeroOfEitherSignIsPositive) {
     struct Row {
-        long double difference;
+        TExtended difference;
         float sign;
     };
-    const Row rows[] = {{0.0L, 1.0f}, {-0.0L, 1.0f}, {0x1p-16445L, 1.0f}, {-0x1p-16445L, -1.0f}, {-2.0L, -1.0f}};
+    const Row rows[] = {
+        {0.0, 1.0f}, {-0.0, 1.0f}, {-2.0, -1.0f},
+        {test::Extended(0x0000, 0x0000000000000001), 1.0f},   // +2^-16445, the smallest denormal
+        {test::Extended(0x8000, 0x0000000000000001), -1.0f},  // -2^-16445
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<double>(row.difference));
         float sign = Sentinel;
@@ -72,16 +76,16 @@ TEST(SignTest, ZeroOfEitherSignIsPositive) {
 
 TEST(SignTest, NaNSetsMinusOneThenFaults) {
     float sign = Sentinel;
-    EXPECT_THROW(StoreSignOf(sign, std::numeric_limits<long double>::quiet_NaN()), EInvalidOp);
+    EXPECT_THROW(StoreSignOf(sign, std::numeric_limits<double>::quiet_NaN()), EInvalidOp);
     EXPECT_EQ(Bits(sign), Bits(-1.0f));
 }
 
 TEST(Comparison, BothEndsIncludedAndNaNFaults) {
     EXPECT_FALSE(IsAbove(1.05, NormHigh));
-    EXPECT_TRUE(IsAbove(static_cast<long double>(NormHigh) + 0x1p-63L, NormHigh));  // one extended ulp above
+    EXPECT_TRUE(IsAbove(TExtended{NormHigh} + 0x1p-63, NormHigh));  // one extended ulp above
     EXPECT_FALSE(IsBelow(0.95, NormLow));
-    EXPECT_TRUE(IsBelow(static_cast<long double>(NormLow) - 0x1p-64L, NormLow));
-    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    EXPECT_TRUE(IsBelow(TExtended{NormLow} - 0x1p-64, NormLow));
+    const TExtended nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(IsAbove(nan, NormHigh), EInvalidOp);
     EXPECT_THROW(IsBelow(-nan, NormLow), EInvalidOp);
 }

@@ -14,25 +14,11 @@
 #include <vector>
 
 #include "base/math_error_report.h"
+#include "rotation/extended.h"
 #include "rotation/rotation_state.h"
 
-namespace rotavix::test {
-
-inline std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
-inline std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-
-// The 80 significant bits of an x87 extended value (the rest is padding).
-struct TExtendedBits {
-    std::uint64_t Significand;
-    std::uint16_t SignExponent;
-    bool operator==(const TExtendedBits&) const = default;
-};
-inline TExtendedBits Bits(long double v) {
-    TExtendedBits bits;
-    std::memcpy(&bits.Significand, &v, 8);
-    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&v) + 8, 2);
-    return bits;
-}
+namespace rotavix {
+// GoogleTest prints an extended value as sign-exponent:significand.
 inline std::string PrintToString(const TExtendedBits& bits) {
     char text[48];
     std::snprintf(text, sizeof text, "%04x:%016llx", bits.SignExponent,
@@ -40,7 +26,34 @@ inline std::string PrintToString(const TExtendedBits& bits) {
     return text;
 }
 inline void PrintTo(const TExtendedBits& bits, std::ostream* os) { *os << PrintToString(bits); }
+}  // namespace rotavix
 
+namespace rotavix::test {
+
+inline std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+inline std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// The 80 significant bits of an extended value (on x86-64 a long double's
+// first ten bytes; the rest is padding).
+#if defined(__x86_64__)
+inline TExtendedBits Bits(long double v) {
+    TExtendedBits bits;
+    std::memcpy(&bits.Significand, &v, 8);
+    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&v) + 8, 2);
+    return bits;
+}
+#endif
+#if ROTAVIX_SOFTWARE_NUMERICS
+inline TExtendedBits Bits(TExtended v) { return v.Bits(); }
+#endif
+
+// An extended value from its bits, written sign-exponent first as printed:
+// Extended(0x3fff, 0x8000000000000000) is 1.
+inline TExtended Extended(std::uint16_t signExponent, std::uint64_t significand) {
+    return FromBitsOf({significand, signExponent});
+}
+
+#if defined(__x86_64__)
 // The x87 control word, to show that a conversion sets its own mode.
 inline unsigned short X87ControlWord() {
     unsigned short word;
@@ -51,6 +64,7 @@ inline void SetX87ControlWord(unsigned short word) { asm volatile("fldcw %0" : :
 
 // 53-bit precision and rounding toward zero, as a library might leave the unit.
 inline constexpr unsigned short ForeignControlWord = 0x0e3f;
+#endif
 
 using TField = float TRotationState::*;
 

@@ -19,10 +19,15 @@ start_xvfb
 "$rotavix" -platform offscreen -display :99 -style fusion -reverse -name other --help file.txt &
 app=$!
 
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+window=$(window_named Velmora) ||
     fail "no window captioned Velmora"
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "rotavix", "Rotavix"' ] || fail "window class: $class"
+# The icon is decoded once the window has been painted: it comes a moment later.
+for _ in $(seq 100); do
+    xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' && break
+    sleep 0.1
+done
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' || fail "no 128 x 128 window icon"
 
 case $mode in
@@ -32,7 +37,7 @@ exit)
     xdotool key --delay 20 Tab Tab Tab Tab
     xdotool type --delay 20 '+NAN'
     xdotool key --delay 20 Tab Tab Tab Tab space
-    box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Rotavix$' | head -n 1) ||
+    box=$(window_named Rotavix) ||
         fail "no exception box captioned Rotavix"
     [ "$(xdotool search --onlyvisible --name '^Rotavix$' | wc -l)" -eq 1 ] || fail "more than one box"
     xdotool windowfocus --sync "$box" key Return

@@ -4,8 +4,9 @@
 # Qt told the same logical resolution (QT_FONT_DPI, which stands in for the
 # desktop's Xft.dpi setting; Qt does not take it from Xvfb's -dpi): types and
 # clicks as a user does, reads results back through the clipboard, meets the
-# math-error box, saves a screenshot as OUTDIR/rotavix-window-DPIdpi.png and ends the
-# program with "Exit", which must give status 0.
+# math-error box, checks the window's place and outer size, saves a screenshot
+# as OUTDIR/rotavix-window-DPIdpi.png and ends the program with "Exit", which
+# must give status 0.
 set -eu
 rotavix=$1
 outdir=$2
@@ -19,10 +20,18 @@ export QT_FONT_DPI
 
 "$rotavix" &
 app=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) ||
+window=$(window_named Velmora) ||
     fail "no window captioned Velmora"
 xdotool windowfocus --sync "$window"
 sleep 0.3
+
+# Where the window opens and its outer size in device pixels, the same at
+# every resolution (no window manager: no frame around it).
+geometry=$(xwininfo -id "$window" | awk '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+    END { print x "," y " " w "x" h }')
+[ "$geometry" = "303,173 612x352" ] || fail "window at $geometry, not 303,173 612x352"
 
 expect() {  # what, expected, actual
     [ "$3" = "$2" ] || fail "$1: expected '$2', got '$3'"
@@ -70,21 +79,31 @@ xdotool type --delay 20 -- '-30'
 xdotool key --delay 20 Tab
 xdotool type --delay 20 '90'
 xdotool key --delay 20 Tab space
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^rotavix$' | head -n 1) ||
+box=$(window_named rotavix) ||
     fail "no math-error box captioned rotavix"
 import -window "$box" "$outdir/rotavix-math-error-${dpi}dpi.png"
+# With the pointer off the window, keys reach it only through the input
+# focus, which no window manager gives back here: the program must.
+xdotool mousemove 0 0
 xdotool windowfocus --sync "$box" key Return
 wait_gone rotavix
-xdotool windowfocus --sync "$window"
-xdotool key --delay 20 Tab Tab
+wait_focus "$window"
+# The focus is back on "-->": three Shift+Tabs to EdtRz, typed over and read back.
+xdotool key --delay 20 shift+Tab shift+Tab shift+Tab
+xdotool type --delay 20 '12,5'
+xdotool key --delay 20 ctrl+a
+expect_copied "EdtRz typed after the box" "12,5"
+xdotool key --delay 20 Tab Tab Tab Tab Tab
 expect_copied "EdtQ2 after the box" "    +NAN"
 
 # "Exit" by the mouse, at the middle of the button (the window has no frame
 # here: no window manager runs). Device pixels: 384, 172, 60 x 20 at 96 dpi;
-# 480, 215, 75 x 25 at 120 dpi.
+# 480, 215, 75 x 25 at 120 dpi. At 144 dpi the layout outgrows the window,
+# which scrolls, and "Exit" is out of view: four Tabs from EdtQ2 and Space.
 case $dpi in
 96) xdotool mousemove --window "$window" 414 182 click 1 ;;
-*) xdotool mousemove --window "$window" 517 227 click 1 ;;
+120) xdotool mousemove --window "$window" 517 227 click 1 ;;
+*) xdotool key --delay 20 Tab Tab Tab Tab space ;;
 esac
 status=0
 timeout 10 sh -c "while kill -0 $app 2>/dev/null; do sleep 0.1; done" || fail "still running after Exit"

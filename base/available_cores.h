@@ -1,14 +1,14 @@
 #pragma once
-// How many cores the converter may really use: the processors of its affinity
-// mask (what taskset or a cpuset sets), fewer where a cgroup v2 CPU quota
-// allows less (cpu.max, which is what a container's --cpus sets and what the
-// affinity mask does not show).
+// How many cores this process may really use, for choosing a number of worker
+// threads: the processors of the calling thread's affinity mask (what taskset
+// or a cpuset sets), fewer where a cgroup v2 CPU quota allows less (cpu.max,
+// which is what a container's --cpus sets and what the mask does not show).
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace rotavix::cli {
+namespace rotavix {
 
 // The cores a cpu.max text ("<quota> <period>" in microseconds) allows,
 // rounded up, since a part of a core still runs one more thread:
@@ -32,7 +32,8 @@ std::optional<TCgroupPlace> FindCgroup(std::string_view procCgroup, std::string_
 // which all limit it; 0 where none sets one.
 unsigned CgroupQuotaCores(const TCgroupPlace& place);
 
-// The processors this process may run on, capped by its cgroup's quota; at least 1.
+// The processors of the affinity mask (else what the standard library
+// reports), capped by the cgroup's quota; at least 1.
 unsigned AvailableCores();
 
-}  // namespace rotavix::cli
+}  // namespace rotavix

@@ -1,4 +1,4 @@
-#include "cli/available_cores.h"
+#include "base/available_cores.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace rotavix::cli {
+namespace rotavix {
 namespace {
 
 // The whole text of a small file, empty when it cannot be read.
@@ -129,4 +129,4 @@ unsigned AvailableCores() {
     return cores;
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix

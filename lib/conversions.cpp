@@ -1,0 +1,110 @@
+// The single conversions: each call owns its record and text buffers, collects
+// the domain reports through the calling thread's hook (put back on return)
+// and turns a fault into a value.
+
+#include <string>
+#include <vector>
+
+#include "base/exceptions.h"
+#include "base/math_error_report.h"
+#include "lib/caller_state.h"
+#include "lib/record_values.h"
+#include "rotavix/rotavix.h"
+#include "rotation/euler_to_quaternion.h"
+#include "rotation/quaternion_to_euler.h"
+
+namespace rotavix {
+namespace {
+
+void CollectReport(void* context, std::string_view text) {
+    static_cast<std::vector<std::string>*>(context)->emplace_back(text);
+}
+
+// Runs convert with the reports collected into reports and the caller's state
+// kept; returns the fault's message, or an empty text when there was none.
+template <class Convert>
+std::string Guarded(std::vector<std::string>& reports, Convert&& convert) {
+    const lib::TCallerState caller;
+    const TScopedMathErrorHook hook({&CollectReport, &reports});
+    try {
+        convert();
+    } catch (const EMathError& fault) {
+        return fault.Message;
+    }
+    return {};
+}
+
+TQuaternionResult QuaternionResult(const TConversion& conversion, TQuaternionResult result) {
+    if (!result.Fault.empty()) result.Outcome = TOutcome::Fault;
+    result.Quaternion = lib::QuaternionOf(conversion.State);
+    result.Angles = lib::DegreesOf(conversion.State);
+    result.Matrix = lib::MatrixOf(conversion.State);
+    return result;
+}
+
+TEulerResult EulerResult(const TConversion& conversion, TVerdict verdict, TEulerResult result) {
+    if (!result.Fault.empty())
+        result.Outcome = TOutcome::Fault;
+    else if (verdict == TVerdict::Rejected)
+        result.Outcome = TOutcome::Rejected;
+    result.Angles = lib::ResultAnglesOf(conversion.State);
+    result.Quaternion = lib::QuaternionOf(conversion.State);
+    result.Matrix = lib::MatrixOf(conversion.State);
+    return result;
+}
+
+}  // namespace
+
+const char* LibraryVersion() noexcept { return ROTAVIX_VERSION; }
+
+TQuaternionResult ToQuaternion(std::string_view a, std::string_view b, std::string_view c) {
+    TConversion conversion;
+    TQuaternionResult result;
+    std::size_t next = 0;
+    result.Fault = Guarded(result.Reports, [&] {
+        EulerToQuaternion(conversion, {a, b, c}, [&](std::string_view text) { result.Texts[next++] = text; });
+    });
+    return QuaternionResult(conversion, std::move(result));
+}
+
+TQuaternionResult ToQuaternion(double a, double b, double c) {
+    TConversion conversion;
+    TQuaternionResult result;
+    result.Fault = Guarded(result.Reports, [&] {
+        EulerToQuaternion(conversion, {a, b, c});
+        TFieldText buffer;
+        const std::array<float, 4> q = lib::QuaternionOf(conversion.State);
+        for (std::size_t i = 0; i < q.size(); ++i) result.Texts[i] = WriteFieldNumber(q[i], buffer, QuatFormat);
+    });
+    return QuaternionResult(conversion, std::move(result));
+}
+
+TEulerResult ToEuler(std::string_view q1, std::string_view q2, std::string_view q3, std::string_view q4) {
+    TConversion conversion;
+    TEulerResult result;
+    TVerdict verdict = TVerdict::Rejected;
+    std::size_t next = 0;
+    result.Fault = Guarded(result.Reports, [&] {
+        verdict = QuaternionToEuler(
+            conversion, {q1, q2, q3, q4}, [](TVerdict) {},
+            [&](std::string_view text) { result.Texts[next++] = text; });
+    });
+    return EulerResult(conversion, verdict, std::move(result));
+}
+
+TEulerResult ToEuler(double q1, double q2, double q3, double q4) {
+    TConversion conversion;
+    TEulerResult result;
+    TVerdict verdict = TVerdict::Rejected;
+    result.Fault = Guarded(result.Reports, [&] {
+        verdict = QuaternionToEuler(conversion, {q1, q2, q3, q4});
+        if (verdict == TVerdict::Rejected) return;
+        TFieldText buffer;
+        const std::array<float, 3> angles = lib::ResultAnglesOf(conversion.State);
+        for (std::size_t i = 0; i < angles.size(); ++i)
+            result.Texts[i] = WriteFieldNumber(angles[i], buffer, AngleFormat);
+    });
+    return EulerResult(conversion, verdict, std::move(result));
+}
+
+}  // namespace rotavix
