@@ -1,21 +1,18 @@
 #!/usr/bin/env python3
-"""Whole-program throughput of rotavix-convert, file to file, in interleaved runs.
+"""Whole-program throughput of rotavix-convert, to-quaternion file to file,
+with several --jobs values in interleaved rounds.
 
-jobs: one binary with several --jobs values on N cores (the process is limited
-to the first N cores it may use, as taskset does). Each round runs every job
-count once, in turn; the table gives each count's median lines per second, the
-speed-up over one job on the same cores, and the peak resident memory. "default"
-is a run without --jobs. Every job count must write the same bytes.
+With --cores N the process is limited to the first N cores it may use, as
+taskset does, and the job counts are 1 to N + 2 and "default" (no --jobs).
+Each round runs every job count once, in turn; the table gives each count's
+median lines per second, the speed-up over one job on the same cores, the
+share of the best median, and the peak resident memory. Every job count must
+write the same bytes; the script checks.
 
-    bench/convert_throughput.py jobs build/bin/rotavix-convert --cores 8 [--jobs 1,2,...,default]
-
-compare: two binaries on one core with --jobs 1, to-quaternion and to-euler,
-alternating run by run; the table gives the medians and new/old. Both must
-write the same bytes.
-
-    bench/convert_throughput.py compare old/rotavix-convert build/bin/rotavix-convert
+    bench/convert_throughput.py build/bin/rotavix-convert [--cores N] [--jobs 1,2,4,8] [--lines N] [--rounds R]
 
 Single figures on a shared machine vary by a third; compare ratios of one run.
+(bench/compare_speed.py compares two builds on one job.)
 """
 
 import argparse
@@ -69,8 +66,13 @@ def first_cores(count):
 
 
 def jobs_table(args):
-    cores = first_cores(args.cores)
-    counts = args.jobs.split(",") if args.jobs else [str(j) for j in range(1, args.cores + 3)] + ["default"]
+    cores = first_cores(args.cores) if args.cores else os.sched_getaffinity(0)
+    if args.jobs:
+        counts = args.jobs.split(",")
+    elif args.cores:
+        counts = [str(j) for j in range(1, args.cores + 3)] + ["default"]
+    else:
+        counts = ["1", "2", "4", "8"]
     with tempfile.TemporaryDirectory() as work:
         source = os.path.join(work, "angles.tsv")
         target = os.path.join(work, "out.tsv")
@@ -92,7 +94,7 @@ def jobs_table(args):
     one = medians.get("1")
     best = max(medians.values())
     print("%d cores (%s), %d lines, median of %d rounds" %
-          (args.cores, ",".join(map(str, sorted(cores))), args.lines, args.rounds))
+          (len(cores), ",".join(map(str, sorted(cores))), args.lines, args.rounds))
     print("%8s %12s %9s %9s %10s" % ("jobs", "lines/s", "vs 1 job", "vs best", "peak RSS"))
     for count in counts:
         speedup = "%8.2fx" % (medians[count] / one) if one else "%9s" % "-"
@@ -100,52 +102,14 @@ def jobs_table(args):
               (count, medians[count], speedup, medians[count] / best, peak[count] / 1024))
 
 
-def compare_table(args):
-    cores = first_cores(1)
-    binaries = {"old": args.old, "new": args.new}
-    with tempfile.TemporaryDirectory() as work:
-        angles = os.path.join(work, "angles.tsv")
-        quaternions = os.path.join(work, "quaternions.tsv")
-        write_angles(angles, args.lines)
-        run([args.old, "to-quaternion", "--jobs", "1"], cores, angles, quaternions)
-        inputs = {"to-quaternion": angles, "to-euler": quaternions}
-        rates = {(command, name): [] for command in inputs for name in binaries}
-        for round_ in range(args.rounds):
-            for command, source in inputs.items():
-                digests = {}
-                for name in (["old", "new"] if round_ % 2 == 0 else ["new", "old"]):
-                    target = os.path.join(work, name + ".tsv")
-                    seconds, _ = run([binaries[name], command, "--jobs", "1"], cores, source, target)
-                    rates[(command, name)].append(args.lines / seconds)
-                    digests[name] = digest(target)
-                if digests["old"] != digests["new"]:
-                    sys.exit("%s: the two binaries write different bytes" % command)
-    print("one core (%d), %d lines, --jobs 1, median of %d rounds" % (min(cores), args.lines, args.rounds))
-    print("%14s %12s %12s %8s" % ("command", "old lines/s", "new lines/s", "new/old"))
-    for command in inputs:
-        old = statistics.median(rates[(command, "old")])
-        new = statistics.median(rates[(command, "new")])
-        print("%14s %12.0f %12.0f %7.2fx" % (command, old, new, new / old))
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    modes = parser.add_subparsers(dest="mode", required=True)
-    jobs = modes.add_parser("jobs")
-    jobs.add_argument("binary")
-    jobs.add_argument("--cores", type=int, default=4)
-    jobs.add_argument("--jobs", help="comma-separated job counts, 'default' for none (1 .. cores+2, default)")
-    compare = modes.add_parser("compare")
-    compare.add_argument("old")
-    compare.add_argument("new")
-    for mode in (jobs, compare):
-        mode.add_argument("--lines", type=int, default=10_000_000)
-        mode.add_argument("--rounds", type=int, default=3)
-    args = parser.parse_args()
-    if args.mode == "jobs":
-        jobs_table(args)
-    else:
-        compare_table(args)
+    parser.add_argument("binary")
+    parser.add_argument("--cores", type=int, help="limit the process to this many cores")
+    parser.add_argument("--jobs", help="comma-separated job counts, 'default' for none")
+    parser.add_argument("--lines", type=int, default=10_000_000)
+    parser.add_argument("--rounds", type=int, default=3)
+    jobs_table(parser.parse_args())
 
 
 if __name__ == "__main__":

@@ -49,17 +49,41 @@ const char* NextStop(const char* p, const char* end) {
     return end;
 }
 
-// One output line as it is built: its texts gather in a fixed buffer and go
-// into the output in one append, rather than one library call per text.
-class TLineText {
+}  // namespace
+
+// The output lines as they are built: their texts gather in a fixed buffer
+// and go into the output string in one append every few lines, rather than
+// one library call per text. A line that faults is taken back whole.
+class TLineConverter::TLineText {
 public:
     explicit TLineText(std::string& out) : Out(out) {}
+    ~TLineText() { Flush(); }
+    TLineText(const TLineText&) = delete;
+    TLineText& operator=(const TLineText&) = delete;
+
+    void StartLine() {
+        LineStart = Out.size() + Used;
+        Fields = 0;
+    }
+
+    // Everything of the current line goes, wherever it is by now.
+    void DropLine() {
+        if (LineStart >= Out.size()) {
+            Used = LineStart - Out.size();
+        } else {
+            Out.resize(LineStart);
+            Used = 0;
+        }
+        Fields = 0;
+    }
 
     void Add(std::string_view text) {
         if (text.size() > sizeof Text - Used) {
             Flush();
-            Out += text;  // a long text goes straight through
-            return;
+            if (text.size() > sizeof Text) {
+                Out += text;  // a long text goes straight through
+                return;
+            }
         }
         if (text.size() == 8)
             std::memcpy(Text + Used, text.data(), 8);  // the usual result text
@@ -73,7 +97,7 @@ public:
         Text[Used++] = c;
     }
 
-    // A result text, after a TAB unless it is the first.
+    // A result text, after a TAB unless it is the line's first.
     void AddField(std::string_view text) {
         if (Fields++ != 0) Add('\t');
         Add(text);
@@ -87,18 +111,10 @@ public:
 private:
     std::string& Out;
     std::size_t Used = 0;
+    std::size_t LineStart = 0;  // in Out followed by Text
     std::size_t Fields = 0;
-    char Text[240];
+    char Text[4096];
 };
-
-// The nine entries after the results, each written like a quaternion component.
-void AddMatrix(const TRotationState& s, TFieldText& buffer, TLineText& line) {
-    for (float entry : {s.M11, s.M12, s.M13, s.M21, s.M22, s.M23, s.M31, s.M32, s.M33}) {
-        line.AddField(WriteFieldNumber(entry, buffer, QuatFormat));
-    }
-}
-
-}  // namespace
 
 // Splits the line at begin at its TABs, up to end or, with AtLineEnd, up to
 // its '\n'; returns where the line ends.
@@ -117,13 +133,13 @@ const char* TLineConverter::Split(const char* begin, const char* end, TFields& f
 
 void TLineConverter::ConvertFields(std::span<const std::string_view> texts, std::string& out) {
     TScopedMathErrorHook hook({&AppendReport, &Reports});
-    Convert(texts, out, TTextPlace::Copied);
+    TLineText line(out);
+    Convert(texts, line, TTextPlace::Copied);
 }
 
-void TLineConverter::Convert(std::span<const std::string_view> texts, std::string& out, TTextPlace place) {
-    const std::size_t lineStart = out.size();
+void TLineConverter::Convert(std::span<const std::string_view> texts, TLineText& line, TTextPlace place) {
+    line.StartLine();
     Reports.clear();
-    TLineText line(out);
     // With ScalarLast, Q1 is held back to the end of the line.
     const bool holdScalar = Options.ScalarLast && Direction == TDirection::ToQuaternion;
     std::string_view scalar;
@@ -158,40 +174,47 @@ void TLineConverter::Convert(std::span<const std::string_view> texts, std::strin
                 converted = false;
             }
         }
-        if (converted && Options.Matrix) AddMatrix(Conversion.State, MatrixText, line);
+        if (converted && Options.Matrix) {
+            // The nine entries after the results, each written like a quaternion component.
+            const TRotationState& m = Conversion.State;
+            for (float entry : {m.M11, m.M12, m.M13, m.M21, m.M22, m.M23, m.M31, m.M32, m.M33})
+                line.AddField(WriteFieldNumber(entry, MatrixText, QuatFormat));
+        }
         if (!Reports.empty()) line.Add(Reports);
-        line.Flush();
     } catch (const Exception& e) {
-        out.resize(lineStart);  // whatever of the line went out already
-        out += "error: ";
-        out += e.Message;
+        line.DropLine();
+        line.Add("error: ");
+        line.Add(e.Message);
     }
 }
 
-void TLineConverter::ConvertSplit(const TFields& fields, std::string& out, TTextPlace place) {
+void TLineConverter::ConvertSplit(const TFields& fields, TLineText& line, TTextPlace place) {
     const std::size_t limit = FieldCount(Direction);
     if (fields.Count > limit) {
-        out += "error: line has ";
-        out += std::to_string(fields.Count);
-        out += " fields; at most ";
-        out += std::to_string(limit);
-        out += " expected";
+        line.StartLine();
+        line.Add("error: line has ");
+        line.Add(std::to_string(fields.Count));
+        line.Add(" fields; at most ");
+        line.Add(std::to_string(limit));
+        line.Add(" expected");
         return;
     }
-    Convert(std::span<const std::string_view>(fields.Texts.data(), fields.Count), out, place);
+    Convert(std::span<const std::string_view>(fields.Texts.data(), fields.Count), line, place);
 }
 
-void TLineConverter::ConvertLine(std::string_view line, std::string& out) {
+void TLineConverter::ConvertLine(std::string_view text, std::string& out) {
     TScopedMathErrorHook hook({&AppendReport, &Reports});
     TFields fields;
-    Split<false>(line.data(), line.data() + line.size(), fields);
-    ConvertSplit(fields, out, TTextPlace::Copied);
+    Split<false>(text.data(), text.data() + text.size(), fields);
+    TLineText line(out);
+    ConvertSplit(fields, line, TTextPlace::Copied);
 }
 
 void TLineConverter::ConvertLines(std::string_view text, std::string& out) {
     TScopedMathErrorHook hook({&AppendReport, &Reports});
     const char* const end = text.data() + text.size();
     TFields fields;
+    TLineText lines(out);
     for (const char* line = text.data(); line != end;) {
         const char* lineEnd = Split<true>(line, end, fields);
         // CR LF line end: the CR is not part of the last field.
@@ -199,8 +222,8 @@ void TLineConverter::ConvertLines(std::string_view text, std::string& out) {
         std::string_view& last = fields.Texts[used - 1];
         if (fields.Count == used && last.ends_with('\r')) last.remove_suffix(1);
         // Fields with 16 bytes of the text from their start on are read where they are.
-        ConvertSplit(fields, out, end - last.data() >= 16 ? TTextPlace::InPlace : TTextPlace::Copied);
-        out += '\n';
+        ConvertSplit(fields, lines, end - last.data() >= 16 ? TTextPlace::InPlace : TTextPlace::Copied);
+        lines.Add('\n');
         if (lineEnd == end) break;
         line = lineEnd + 1;
     }

@@ -70,9 +70,10 @@ private:
     };
     template <bool AtLineEnd>
     const char* Split(const char* begin, const char* end, TFields& fields) const;
-    void ConvertSplit(const TFields& fields, std::string& out, TTextPlace place);
+    class TLineText;  // the output lines as they are built
+    void ConvertSplit(const TFields& fields, TLineText& line, TTextPlace place);
     // ConvertFields with the report hook already in place.
-    void Convert(std::span<const std::string_view> texts, std::string& out, TTextPlace place);
+    void Convert(std::span<const std::string_view> texts, TLineText& line, TTextPlace place);
 
     TDirection Direction;
     TConvertOptions Options;

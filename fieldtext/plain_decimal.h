@@ -142,7 +142,7 @@ template <bool FoldComma>
 // ReadFieldNumber's value (exactly a double) for a text read in place, where
 // the 16 bytes from its start are readable; scratch holds the text only when
 // it is not a short plain decimal.
-inline TFieldValue ReadFieldInPlace(std::string_view text, TFieldText& scratch) {
+[[gnu::always_inline]] inline TFieldValue ReadFieldInPlace(std::string_view text, TFieldText& scratch) {
 #if defined(ROTAVIX_BUFFER_SCAN)
     TFieldValue value;
     // An empty text may be a missing one, with no storage at all.
