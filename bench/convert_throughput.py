@@ -102,6 +102,7 @@ def jobs_table(args):
               (count, medians[count], speedup, medians[count] / best, peak[count] / 1024))
 
 
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("binary")

@@ -10,7 +10,9 @@
 
 #include "base/exceptions.h"
 #include "base/math_error_report.h"
+#include "fieldtext/plain_decimal.h"
 #include "rotation/euler_to_quaternion.h"
+#include "rotation/numeric_rules.h"
 #include "rotation/quaternion_to_euler.h"
 
 namespace rotavix::cli {
@@ -134,10 +136,10 @@ const char* TLineConverter::Split(const char* begin, const char* end, TFields& f
 void TLineConverter::ConvertFields(std::span<const std::string_view> texts, std::string& out) {
     TScopedMathErrorHook hook({&AppendReport, &Reports});
     TLineText line(out);
-    Convert(texts, line, TTextPlace::Copied);
+    Convert(texts, line);
 }
 
-void TLineConverter::Convert(std::span<const std::string_view> texts, TLineText& line, TTextPlace place) {
+void TLineConverter::Convert(std::span<const std::string_view> texts, TLineText& line) {
     line.StartLine();
     Reports.clear();
     // With ScalarLast, Q1 is held back to the end of the line.
@@ -158,17 +160,17 @@ void TLineConverter::Convert(std::span<const std::string_view> texts, TLineText&
             std::array<std::string_view, 3> angles{};
             for (std::size_t i = 0; i < texts.size() && i < angles.size(); ++i) angles[i] = texts[i];
             if (holdScalar) {
-                EulerToQuaternion(Conversion, angles, appendScalarLast, place);
+                EulerToQuaternion(Conversion, angles, appendScalarLast);
                 line.AddField(scalar);  // a view of QuatText[0], still intact
             } else {
-                EulerToQuaternion(Conversion, angles, append, place);
+                EulerToQuaternion(Conversion, angles, append);
             }
         } else {
             // Input order Q1 Q2 Q3 Q4, or x y z w with ScalarLast.
             std::array<std::string_view, 4> components{};
             std::copy(texts.begin(), texts.end(), components.begin());
             if (Options.ScalarLast) std::rotate(components.begin(), components.begin() + 3, components.end());
-            TVerdict verdict = QuaternionToEuler(Conversion, components, [](TVerdict) {}, append, place);
+            TVerdict verdict = QuaternionToEuler(Conversion, components, [](TVerdict) {}, append);
             if (verdict == TVerdict::Rejected) {
                 line.Add("rejected");
                 converted = false;
@@ -188,7 +190,7 @@ void TLineConverter::Convert(std::span<const std::string_view> texts, TLineText&
     }
 }
 
-void TLineConverter::ConvertSplit(const TFields& fields, TLineText& line, TTextPlace place) {
+void TLineConverter::ConvertSplit(const TFields& fields, TLineText& line) {
     const std::size_t limit = FieldCount(Direction);
     if (fields.Count > limit) {
         line.StartLine();
@@ -199,7 +201,7 @@ void TLineConverter::ConvertSplit(const TFields& fields, TLineText& line, TTextP
         line.Add(" expected");
         return;
     }
-    Convert(std::span<const std::string_view>(fields.Texts.data(), fields.Count), line, place);
+    Convert(std::span<const std::string_view>(fields.Texts.data(), fields.Count), line);
 }
 
 void TLineConverter::ConvertLine(std::string_view text, std::string& out) {
@@ -207,25 +209,100 @@ void TLineConverter::ConvertLine(std::string_view text, std::string& out) {
     TFields fields;
     Split<false>(text.data(), text.data() + text.size(), fields);
     TLineText line(out);
-    ConvertSplit(fields, line, TTextPlace::Copied);
+    ConvertSplit(fields, line);
+}
+
+void TLineConverter::ReadLine(const char* begin, const char* end, TReadLine& read) {
+    read.End = Split<true>(begin, end, read.Fields);
+    const std::size_t limit = FieldCount(Direction);
+    const std::size_t used = std::min(read.Fields.Count, limit);
+    // CR LF line end: the CR is not part of the last field.
+    std::string_view& last = read.Fields.Texts[used - 1];
+    if (read.Fields.Count == used && last.ends_with('\r')) last.remove_suffix(1);
+    // Read in place where the 16 bytes from each field's start lie in the text.
+    read.Kind = TReadLine::TKind::Texts;
+    if (read.Fields.Count > limit || end - last.data() < 16) return;
+    try {
+        for (std::size_t i = 0; i < limit; ++i) {
+            const std::string_view text = i < read.Fields.Count ? read.Fields.Texts[i] : std::string_view{};  // missing: empty
+            read.Values[i] = static_cast<double>(ReadFieldInPlace(text, Scratch));
+        }
+        read.Kind = TReadLine::TKind::Values;
+    } catch (const EOverflow&) {
+        read.Kind = TReadLine::TKind::Overflow;  // the line's fault, raised when it converts
+    }
+}
+
+// The line from its values: the same stores as from its texts, for each value
+// is what its text reads as, and an overflow on reading faults the line as it
+// would have faulted there.
+void TLineConverter::ConvertRead(const TReadLine& read, TLineText& line) {
+    if (read.Kind == TReadLine::TKind::Texts) {
+        ConvertSplit(read.Fields, line);
+        return;
+    }
+    line.StartLine();
+    Reports.clear();
+    try {
+        if (read.Kind == TReadLine::TKind::Overflow) throw EOverflow();
+        const auto& v = read.Values;
+        if (Direction == TDirection::ToQuaternion) {
+            EulerToQuaternion(Conversion, std::array<double, 3>{v[0], v[1], v[2]});
+        } else {
+            // Input order Q1 Q2 Q3 Q4, or x y z w with ScalarLast.
+            const std::array<double, 4> components =
+                Options.ScalarLast ? std::array<double, 4>{v[3], v[0], v[1], v[2]} : v;
+            if (QuaternionToEuler(Conversion, components) == TVerdict::Rejected) {
+                line.Add("rejected");
+                return;
+            }
+        }
+        AddResults(line);
+    } catch (const Exception& e) {
+        line.DropLine();
+        line.Add("error: ");
+        line.Add(e.Message);
+    }
+}
+
+void TLineConverter::AddResults(TLineText& line) {
+    const TRotationState& s = Conversion.State;
+    if (Direction == TDirection::ToQuaternion) {
+        // Formatted Q1 to Q4, each into its buffer; with ScalarLast Q1 goes last.
+        TQuatTexts& texts = Conversion.QuatText;
+        const std::string_view q1 = WriteFieldNumber(s.Q1, texts[0], QuatFormat);
+        if (!Options.ScalarLast) line.AddField(q1);
+        line.AddField(WriteFieldNumber(s.Q2, texts[1], QuatFormat));
+        line.AddField(WriteFieldNumber(s.Q3, texts[2], QuatFormat));
+        line.AddField(WriteFieldNumber(s.Q4, texts[3], QuatFormat));
+        if (Options.ScalarLast) line.AddField(q1);
+    } else {
+        line.AddField(WriteFieldNumber(s.RadA, Conversion.AngleText[0], AngleFormat));
+        line.AddField(WriteFieldNumber(s.RadB, Conversion.AngleText[1], AngleFormat));
+        line.AddField(WriteFieldNumber(s.RadC, Conversion.AngleText[2], AngleFormat));
+    }
+    if (Options.Matrix) {
+        // The nine entries after the results, each written like a quaternion component.
+        for (float entry : {s.M11, s.M12, s.M13, s.M21, s.M22, s.M23, s.M31, s.M32, s.M33})
+            line.AddField(WriteFieldNumber(entry, MatrixText, QuatFormat));
+    }
+    if (!Reports.empty()) line.Add(Reports);
 }
 
 void TLineConverter::ConvertLines(std::string_view text, std::string& out) {
     TScopedMathErrorHook hook({&AppendReport, &Reports});
+    const TConversionMode mode;  // for the reading ahead as well
     const char* const end = text.data() + text.size();
-    TFields fields;
+    if (text.empty()) return;
     TLineText lines(out);
-    for (const char* line = text.data(); line != end;) {
-        const char* lineEnd = Split<true>(line, end, fields);
-        // CR LF line end: the CR is not part of the last field.
-        const std::size_t used = std::min(fields.Count, FieldCount(Direction));
-        std::string_view& last = fields.Texts[used - 1];
-        if (fields.Count == used && last.ends_with('\r')) last.remove_suffix(1);
-        // Fields with 16 bytes of the text from their start on are read where they are.
-        ConvertSplit(fields, lines, end - last.data() >= 16 ? TTextPlace::InPlace : TTextPlace::Copied);
+    std::array<TReadLine, 2> read;
+    ReadLine(text.data(), end, read[0]);
+    for (std::size_t now = 0;; now ^= 1) {
+        const char* next = read[now].End == end ? end : read[now].End + 1;
+        if (next != end) ReadLine(next, end, read[now ^ 1]);
+        ConvertRead(read[now], lines);
         lines.Add('\n');
-        if (lineEnd == end) break;
-        line = lineEnd + 1;
+        if (next == end) break;
     }
 }
 
@@ -240,6 +317,7 @@ void TLineConverter::AppendColumnNames(std::string& out) const {
 void TLineConverter::TrimBuffers() {
     for (auto& text : Conversion.AngleText) Trim(text);
     for (auto& text : Conversion.QuatText) Trim(text);
+    Trim(Scratch);
     Trim(Reports);
 }
 

@@ -68,17 +68,35 @@ private:
         std::array<std::string_view, 4> Texts{};
         std::size_t Count = 0;
     };
+    // A line of ConvertLines read ahead of its conversion: its fields and,
+    // where they can be read in place, their values. The next line is read
+    // while the one before converts, which keeps the processor busy beside
+    // the long x87 instructions.
+    struct TReadLine {
+        enum class TKind { Values, Overflow, Texts };  // Texts: converted from its texts
+        TFields Fields;
+        const char* End = nullptr;  // its '\n', or the end of the text
+        TKind Kind = TKind::Texts;
+        std::array<double, 4> Values{};  // in the order of the fields
+    };
+    class TLineText;  // the output lines as they are built
+
     template <bool AtLineEnd>
     const char* Split(const char* begin, const char* end, TFields& fields) const;
-    class TLineText;  // the output lines as they are built
-    void ConvertSplit(const TFields& fields, TLineText& line, TTextPlace place);
+    void ReadLine(const char* begin, const char* end, TReadLine& line);
+    void ConvertRead(const TReadLine& read, TLineText& line);
+    void ConvertSplit(const TFields& fields, TLineText& line);
     // ConvertFields with the report hook already in place.
-    void Convert(std::span<const std::string_view> texts, TLineText& line, TTextPlace place);
+    void Convert(std::span<const std::string_view> texts, TLineText& line);
+    // The results in the record and what follows them, after a conversion
+    // from numbers, as the conversion from texts writes them.
+    void AddResults(TLineText& line);
 
     TDirection Direction;
     TConvertOptions Options;
     TConversion Conversion;
     TFieldText MatrixText;
+    TFieldText Scratch;  // a text read ahead that is no short plain decimal
     std::string Reports;
 };
 

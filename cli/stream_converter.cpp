@@ -1,5 +1,6 @@
 #include "cli/stream_converter.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -40,6 +41,39 @@ std::string ConvertInline(int inFd, int outFd, const TStreamOptions& options) {
     }
     return {};
 }
+
+// One thread at a time holds a turn. The wait for it is short, one read, so
+// a waiter spins a while before it sleeps: waking a sleeping thread takes
+// longer here than the read.
+class TTurn {
+public:
+    explicit TTurn(std::atomic<bool>& taken) : Taken(taken) {
+        for (int spins = 0; Taken.exchange(true, std::memory_order_acquire);) {
+            if (spins >= MaxSpins) {
+                Taken.wait(true, std::memory_order_relaxed);
+                continue;
+            }
+            for (; spins < MaxSpins && Taken.load(std::memory_order_relaxed); ++spins) Pause();
+        }
+    }
+    ~TTurn() {
+        Taken.store(false, std::memory_order_release);
+        Taken.notify_one();
+    }
+    TTurn(const TTurn&) = delete;
+    TTurn& operator=(const TTurn&) = delete;
+
+private:
+    static constexpr int MaxSpins = 2000;  // some 50 microseconds
+
+    static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
+    std::atomic<bool>& Taken;
+};
 
 // Every worker converts, and the workers take turns at the two serial steps:
 // one at a time reads the next chunk, and one at a time writes the finished
@@ -93,12 +127,12 @@ private:
     // Takes the reader's turn and a free chunk, and fills the chunk; null at
     // the end of the input or after a failure.
     TChunk* ReadNext(TChunkReader& reader) {
+        const TTurn turn(ReaderTurn);
         TChunk* chunk;
         {
             TLock lock(Mutex);
-            Changed.wait(lock, [&] { return (!Reading && !Free.empty()) || InputEnded || Failed; });
+            Changed.wait(lock, [&] { return !Free.empty() || InputEnded || Failed; });
             if (InputEnded || Failed) return nullptr;
-            Reading = true;
             chunk = Free.back();
             Free.pop_back();
         }
@@ -113,18 +147,16 @@ private:
             more = reader.Next(*chunk, onGrow);
         } catch (...) {
             std::lock_guard lock(Mutex);
-            Reading = false;
             if (chunk->Large) --LargeInFlight;
             Free.push_back(chunk);
             throw;
         }
         std::lock_guard lock(Mutex);
-        Reading = false;
-        Changed.notify_all();
         if (!more || Failed) {
             if (chunk->Large) --LargeInFlight;
             Free.push_back(chunk);
             InputEnded = true;
+            Changed.notify_all();
             return nullptr;
         }
         chunk->Sequence = NextRead++;
@@ -163,13 +195,13 @@ private:
     std::vector<std::unique_ptr<TChunk>> Pool;
 
     std::mutex Mutex;
-    std::condition_variable Changed;  // a chunk came free, the reader's turn ended, or the run ended
+    std::condition_variable Changed;  // a chunk came free, a long line went, or the run ended
     std::vector<TChunk*> Free;
     std::vector<TChunk*> Finished;
     std::uint64_t NextRead = 0;
     std::uint64_t NextWrite = 0;
     unsigned LargeInFlight = 0;
-    bool Reading = false;
+    std::atomic<bool> ReaderTurn = false;
     bool Writing = false;
     bool InputEnded = false;
     bool Failed = false;

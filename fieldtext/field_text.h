@@ -61,12 +61,8 @@ double ConvertFieldBuffer(const TFieldText& buffer);
 // All three steps on one field.
 double ReadFieldNumber(std::string_view text, TFieldText& buffer);
 
-// Where a conversion finds its texts: Copied into its buffers first (the
-// window's fields), or InPlace, where the 16 bytes from each text's start are
-// readable (a line inside a larger block); then no text is copied unless it
-// takes the scanner's long way, and the buffers serve only as scratch.
-enum class TTextPlace { Copied, InPlace };
-// ReadFieldInPlace, in fieldtext/plain_decimal.h, reads a text in place.
+// ReadFieldInPlace (fieldtext/plain_decimal.h) reads a text where it lies in a
+// larger block, without copying it into a buffer.
 
 // Formats value into buffer and returns the buffer's text.
 std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat format);

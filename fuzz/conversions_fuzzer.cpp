@@ -1,8 +1,8 @@
 // Both conversions from raw texts. The first byte picks the direction; the
 // rest is split at TAB into the field texts. Checked for every input: faults
 // are the two known ones, every result text is eight characters, reports are
-// the known ones, a conversion never depends on what the record and the
-// buffers held before, and the texts read in place convert the same.
+// the known ones, and a conversion never depends on what the record and the
+// buffers held before.
 
 #include <array>
 #include <cstdint>
@@ -25,8 +25,7 @@ void Require(bool condition) {
 }
 
 // The event log of one conversion: texts, reports, the verdict, a fault.
-std::vector<std::string> Convert(TConversion& w, bool toEuler, const std::array<std::string_view, 4>& texts,
-                                 TTextPlace place = TTextPlace::Copied) {
+std::vector<std::string> Convert(TConversion& w, bool toEuler, const std::array<std::string_view, 4>& texts) {
     std::vector<std::string> log;
     TScopedMathErrorHook hook({[](void* context, std::string_view report) {
                                    Require(report == "sqrt: DOMAIN error" || report == "atan2: DOMAIN error");
@@ -41,9 +40,9 @@ std::vector<std::string> Convert(TConversion& w, bool toEuler, const std::array<
         if (toEuler) {
             QuaternionToEuler(w, texts,
                               [&](TVerdict v) { log.emplace_back(v == TVerdict::Accepted ? "accepted" : "rejected"); },
-                              onText, place);
+                              onText);
         } else {
-            EulerToQuaternion(w, {texts[0], texts[1], texts[2]}, onText, place);
+            EulerToQuaternion(w, {texts[0], texts[1], texts[2]}, onText);
         }
     } catch (const EInvalidOp& e) {
         log.emplace_back(e.Message);
@@ -58,25 +57,15 @@ std::vector<std::string> Convert(TConversion& w, bool toEuler, const std::array<
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const bool toEuler = (data[0] & 1) != 0;
-    // The texts, and the same texts in a block with 16 more bytes after the
-    // input, as the converter reads its lines in place.
-    const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::string block = std::string(input) + "\t0123456789.,-+";
-    auto split = [](std::string_view rest) {
-        std::array<std::string_view, 4> texts{};
-        for (auto& text : texts) {
-            const std::size_t tab = rest.find('\t');
-            text = rest.substr(0, tab);
-            rest = tab == std::string_view::npos ? std::string_view{} : rest.substr(tab + 1);
-        }
-        return texts;
-    };
-    const auto texts = split(input);
-    auto inPlace = split(std::string_view(block).substr(0, input.size()));
+    std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::array<std::string_view, 4> texts{};
+    for (auto& text : texts) {
+        const std::size_t tab = rest.find('\t');
+        text = rest.substr(0, tab);
+        rest = tab == std::string_view::npos ? std::string_view{} : rest.substr(tab + 1);
+    }
     static TConversion used;  // keeps whatever earlier inputs left in it
-    TConversion fresh, other;
-    const auto log = Convert(fresh, toEuler, texts);
-    Require(Convert(used, toEuler, texts) == log);
-    Require(Convert(other, toEuler, inPlace, TTextPlace::InPlace) == log);
+    TConversion fresh;
+    Require(Convert(used, toEuler, texts) == Convert(fresh, toEuler, texts));
     return 0;
 }

@@ -47,11 +47,11 @@ void ComputeQuaternion(TRotationState& s) {
 }  // namespace
 
 void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
-                       TTextSink onComponent, TTextPlace place) {
+                       TTextSink onComponent) {
     TRotationState& s = conversion.State;
     TQuatTexts& quatText = conversion.QuatText;
     const TConversionMode mode;
-    ReadFieldGroup(angles, conversion.AngleText, s, AngleFields, place);
+    ReadFieldGroup(angles, conversion.AngleText, s, AngleFields);
     ComputeQuaternion(s);
     onComponent(WriteFieldNumber(s.Q1, quatText[0], QuatFormat));
     onComponent(WriteFieldNumber(s.Q2, quatText[1], QuatFormat));

@@ -18,9 +18,8 @@ using TTextSink = TFunctionRef<void(std::string_view)>;
 // Q1..Q4, each formatted into its QuatText just before it is handed over. A negative radicand
 // is reported through ReportMathError and gives a NaN component. Faults
 // (EOverflow on reading, EInvalidOp on a NaN sign test) leave before any text.
-// Texts read InPlace are not copied into AngleText.
 void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
-                       TTextSink onComponent, TTextPlace place = TTextPlace::Copied);
+                       TTextSink onComponent);
 
 // From numbers: each angle takes the place of the value its text would read
 // as and is stored as a float by the same rule (a magnitude that overflows a

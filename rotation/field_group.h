@@ -3,14 +3,12 @@
 // copied into its buffer, then every buffer's first comma is folded into a
 // point, then each buffer is converted and stored into its field in order. An
 // overflowing store (EOverflow) stops the group: later fields keep their values.
-// Texts read in place give the same values and stores, without the copies.
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 #include "fieldtext/field_text.h"
-#include "fieldtext/plain_decimal.h"
 #include "rotation/numeric_rules.h"
 #include "rotation/rotation_state.h"
 
@@ -18,12 +16,7 @@ namespace rotavix {
 
 template <std::size_t N>
 void ReadFieldGroup(const std::array<std::string_view, N>& texts, std::array<TFieldText, N>& buffers,
-                    TRotationState& state, const std::array<float TRotationState::*, N>& fields,
-                    TTextPlace place = TTextPlace::Copied) {
-    if (place == TTextPlace::InPlace) {
-        for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ReadFieldInPlace(texts[i], buffers[i]));
-        return;
-    }
+                    TRotationState& state, const std::array<float TRotationState::*, N>& fields) {
     for (std::size_t i = 0; i < N; ++i) CopyFieldText(texts[i], buffers[i]);
     for (TFieldText& buffer : buffers) FoldDecimalComma(buffer);
     for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ConvertFieldBuffer(buffers[i]));

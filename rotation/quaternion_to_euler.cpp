@@ -54,11 +54,11 @@ TVerdict ComputeAngles(TRotationState& s, TVerdictSink onVerdict) {
 }  // namespace
 
 TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
-                           TVerdictSink onVerdict, TTextSink onAngle, TTextPlace place) {
+                           TVerdictSink onVerdict, TTextSink onAngle) {
     TRotationState& s = conversion.State;
     TAngleTexts& angleText = conversion.AngleText;
     const TConversionMode mode;
-    ReadFieldGroup(components, conversion.QuatText, s, ComponentFields, place);
+    ReadFieldGroup(components, conversion.QuatText, s, ComponentFields);
     const TVerdict verdict = ComputeAngles(s, onVerdict);
     if (verdict == TVerdict::Rejected) return verdict;
     onAngle(WriteFieldNumber(s.RadA, angleText[0], AngleFormat));

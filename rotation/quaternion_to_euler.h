@@ -22,10 +22,9 @@ using TTextSink = TFunctionRef<void(std::string_view)>;
 // quaternion ends there. An accepted one gets its matrix and angles; then A, B,
 // C are formatted into AngleText and handed to onAngle in that order. A NaN
 // component faults (EInvalidOp) before the verdict; gimbal lock reports
-// "atan2: DOMAIN error" for A and for C after the verdict. Texts read InPlace
-// are not copied into QuatText.
+// "atan2: DOMAIN error" for A and for C after the verdict.
 TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
-                           TVerdictSink onVerdict, TTextSink onAngle, TTextPlace place = TTextPlace::Copied);
+                           TVerdictSink onVerdict, TTextSink onAngle);
 
 // From numbers: each component takes the place of the value its text would
 // read as and is stored as a float by the same rule. The verdict is returned;
