@@ -16,7 +16,9 @@ struct TChunkLimits {
     std::size_t LineBytes = 16u << 20;    // a longer line is dropped and gets an error line
 };
 
-struct TChunk {
+// On a cache line of its own: the worker converting a chunk updates its
+// Output's length with every append, next to the chunks of other workers.
+struct alignas(64) TChunk {
     std::uint64_t Sequence = 0;
     // Whole lines, each ending in '\n'; only the last chunk of the input may end
     // in a line without one.

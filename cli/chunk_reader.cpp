@@ -1,5 +1,7 @@
 #include "cli/chunk_reader.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,7 +9,60 @@
 #include <cstring>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rotavix::cli {
+namespace {
+
+// The line ends among the first `limit` ones of text: how many, and where the
+// text after the last of them starts (0 without any). Sixteen bytes at a time.
+struct TLineEnds {
+    std::size_t Count = 0;
+    std::size_t Cut = 0;
+};
+
+TLineEnds FindLineEnds(const char* text, std::size_t size, std::size_t limit) {
+    TLineEnds ends;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lineEnd)));
+        if (mask == 0) continue;
+        unsigned bits = mask - ((mask >> 1) & 0x5555);  // the 16-bit population count
+        bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
+        bits = (bits + (bits >> 4)) & 0x0f0f;
+        const std::size_t count = (bits + (bits >> 8)) & 0x1f;
+        if (ends.Count + count < limit) {
+            ends.Count += count;
+            ends.Cut = i + 32 - static_cast<std::size_t>(__builtin_clz(mask));  // after the last line end
+            continue;
+        }
+        for (; ends.Count < limit; mask &= mask - 1, ++ends.Count)  // the limit is reached in this block
+            ends.Cut = i + static_cast<std::size_t>(__builtin_ctz(mask)) + 1;
+        return ends;
+    }
+#endif
+    for (; i < size && ends.Count < limit; ++i)
+        if (text[i] == '\n') ends = {ends.Count + 1, i + 1};
+    return ends;
+}
+
+}  // namespace
+
+TChunkReader::TChunkReader(int fd, TChunkLimits limits) : Fd(fd), Limits(limits) {
+    struct stat status;
+    NeverWaits = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool TChunkReader::MoreAtHand() const {
+    if (NeverWaits) return true;
+    pollfd ready{Fd, POLLIN, 0};
+    return ::poll(&ready, 1, 0) > 0;  // also at the end of the input, or on an error, which read then reports
+}
 bool TChunkReader::ReadMore(std::string& text, std::size_t amount) {
     const std::size_t size = text.size();
     text.resize(size + amount);
@@ -42,39 +97,33 @@ bool TChunkReader::Next(TChunk& chunk, TFunctionRef<void()> onGrow) {
     input.assign(Carry);
     Carry.clear();
     chunk.OversizedLine = false;
+    chunk.Large = false;
 
-    std::size_t scanned = 0;  // input before this holds `lines` line ends
-    std::size_t lines = 0;
-    std::size_t cut = 0;      // just after the last line end found
-    bool grown = false;
+    TLineEnds ends;            // in input before scanned
+    std::size_t scanned = 0;
     for (;;) {
-        while (lines < Limits.Lines) {
-            const void* end = std::memchr(input.data() + scanned, '\n', input.size() - scanned);
-            if (end == nullptr) {
-                scanned = input.size();
-                break;
-            }
-            cut = static_cast<std::size_t>(static_cast<const char*>(end) - input.data()) + 1;
-            scanned = cut;
-            ++lines;
+        if (ends.Count < Limits.Lines) {
+            const TLineEnds more = FindLineEnds(input.data() + scanned, input.size() - scanned, Limits.Lines - ends.Count);
+            if (more.Count > 0) ends = {ends.Count + more.Count, scanned + more.Cut};
+            scanned = input.size();
         }
-        // Whole lines at hand go out at once, so a slow producer's lines are
-        // not held back waiting for more input.
-        if (lines > 0) {
-            Carry.assign(input, cut);
-            input.resize(cut);
-            chunk.Large = grown;
+        // A full chunk goes, and so do the whole lines at hand whenever more
+        // input would have to be waited for: a slow producer's lines are not
+        // held back waiting for a full chunk.
+        const bool full = ends.Count == Limits.Lines || input.size() >= Limits.Bytes;
+        if (ends.Count > 0 && (full || Ended || !MoreAtHand())) {
+            Carry.assign(input, ends.Cut);
+            input.resize(ends.Cut);
             return true;
         }
-        chunk.Large = grown;
         if (Ended) return !input.empty();  // the last line, without a line end
 
         std::size_t amount;
         if (input.size() >= Limits.Bytes) {
             // One line longer than a chunk: let it grow, up to the line limit.
-            if (!grown) {
+            if (!chunk.Large) {
                 onGrow();
-                grown = chunk.Large = true;
+                chunk.Large = true;
             }
             if (input.size() > Limits.LineBytes) {
                 input.clear();

@@ -10,13 +10,14 @@ namespace rotavix::cli {
 
 class TChunkReader {
 public:
-    TChunkReader(int fd, TChunkLimits limits) : Fd(fd), Limits(limits) {}
+    TChunkReader(int fd, TChunkLimits limits);
 
-    // Fills chunk.Input (and chunk.OversizedLine) with the next lines: the whole
-    // lines already read, within the limits, or else those of one more read. onGrow runs once
-    // before the chunk grows beyond Limits.Bytes for a single long line, and may
-    // wait there. Returns false at the end of the input. Throws
-    // std::system_error on a read error.
+    // Fills chunk.Input (and chunk.OversizedLine) with the next lines: as many
+    // whole lines as the limits allow, but no more than are at hand when more
+    // input would have to be waited for. onGrow runs once before the chunk
+    // grows beyond Limits.Bytes for a single long line, and may wait there.
+    // Returns false at the end of the input. Throws std::system_error on a read
+    // error.
     bool Next(TChunk& chunk, TFunctionRef<void()> onGrow);
 
 private:
@@ -24,11 +25,14 @@ private:
     bool ReadMore(std::string& text, std::size_t amount);
     // Discards input up to and including the next line end.
     void SkipRestOfLine();
+    // Whether a read would return at once: always for a regular file.
+    bool MoreAtHand() const;
 
     int Fd;
     TChunkLimits Limits;
     std::string Carry;  // bytes read after the last chunk's cut
     bool Ended = false;
+    bool NeverWaits = false;  // a regular file
 };
 
 }  // namespace rotavix::cli

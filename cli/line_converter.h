@@ -14,6 +14,7 @@
 //               place and only the variable reports trail; "rejected" and
 //               "error: ..." lines stay as they are.
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ public:
     // line with too many fields gets an error line instead.
     void ConvertLine(std::string_view line, std::string& out);
 
+    // Converts every line of text, each ended by '\n' but perhaps the last, and
+    // appends the output lines, each with its '\n': the same as ConvertLine
+    // line by line, except that a CR before a line end is dropped, so that it
+    // is never part of the last field.
+    void ConvertLines(std::string_view text, std::string& out);
+
     // Appends the names of the columns this converter writes, TAB-separated,
     // without the line end: "Q1\tQ2\tQ3\tQ4" or "A\tB\tC", then "\tM11" ... "\tM33".
     void AppendColumnNames(std::string& out) const;
@@ -56,12 +63,40 @@ public:
     void TrimBuffers();
 
 private:
-    void AppendMatrix(std::string& out);
+    // The texts of one line: the first FieldCount of them, and how many there are.
+    struct TFields {
+        std::array<std::string_view, 4> Texts{};
+        std::size_t Count = 0;
+    };
+    // A line of ConvertLines read ahead of its conversion: its fields and,
+    // where they can be read in place, their values. The next line is read
+    // while the one before converts, which keeps the processor busy beside
+    // the long x87 instructions.
+    struct TReadLine {
+        enum class TKind { Values, Overflow, Texts };  // Texts: converted from its texts
+        TFields Fields;
+        const char* End = nullptr;  // its '\n', or the end of the text
+        TKind Kind = TKind::Texts;
+        std::array<double, 4> Values{};  // in the order of the fields
+    };
+    class TLineText;  // the output lines as they are built
+
+    template <bool AtLineEnd>
+    const char* Split(const char* begin, const char* end, TFields& fields) const;
+    void ReadLine(const char* begin, const char* end, TReadLine& line);
+    void ConvertRead(const TReadLine& read, TLineText& line);
+    void ConvertSplit(const TFields& fields, TLineText& line);
+    // ConvertFields with the report hook already in place.
+    void Convert(std::span<const std::string_view> texts, TLineText& line);
+    // The results in the record and what follows them, after a conversion
+    // from numbers, as the conversion from texts writes them.
+    void AddResults(TLineText& line);
 
     TDirection Direction;
     TConvertOptions Options;
     TConversion Conversion;
     TFieldText MatrixText;
+    TFieldText Scratch;  // a text read ahead that is no short plain decimal
     std::string Reports;
 };
 

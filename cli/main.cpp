@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
     options.Direction = command.Direction;
     options.Convert = command.Convert;
     options.Header = command.Header;
-    options.Jobs = command.Jobs != 0 ? command.Jobs : rotavix::AvailableCores();
+    options.Jobs = command.Jobs != 0 ? command.Jobs : std::min(rotavix::AvailableCores(), MaxJobs);
     const std::string failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
     return failure.empty() ? 0 : Failed(failure);
 }

@@ -1,7 +1,7 @@
 #include "cli/stream_converter.h"
 
+#include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -50,10 +50,45 @@ std::string ConvertInline(int inFd, int outFd, const TStreamOptions& options) {
     return {};
 }
 
-// The reader (the calling thread) fills free chunks and queues them; workers
-// convert them; the writer takes them back in sequence order. Sequence numbers
-// in flight always lie within one pool's size of the next one to write, so
-// the finished chunks can wait in a ring indexed by sequence.
+// One thread at a time holds a turn. The wait for it is short, one read, so
+// a waiter spins a while before it sleeps: waking a sleeping thread takes
+// longer here than the read.
+class TTurn {
+public:
+    explicit TTurn(std::atomic<bool>& taken) : Taken(taken) {
+        for (int spins = 0; Taken.exchange(true, std::memory_order_acquire);) {
+            if (spins >= MaxSpins) {
+                Taken.wait(true, std::memory_order_relaxed);
+                continue;
+            }
+            for (; spins < MaxSpins && Taken.load(std::memory_order_relaxed); ++spins) Pause();
+        }
+    }
+    ~TTurn() {
+        Taken.store(false, std::memory_order_release);
+        Taken.notify_one();
+    }
+    TTurn(const TTurn&) = delete;
+    TTurn& operator=(const TTurn&) = delete;
+
+private:
+    static constexpr int MaxSpins = 2000;  // some 50 microseconds
+
+    static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+
+    std::atomic<bool>& Taken;
+};
+
+// Every worker converts, and the workers take turns at the two serial steps:
+// one at a time reads the next chunk, and one at a time writes the finished
+// chunks in sequence order. No thread is kept for input or output alone, so
+// reading and writing never wait for a core behind the workers. Sequence
+// numbers in flight always lie within one pool's size of the next one to
+// write, so the finished chunks can wait in a ring indexed by sequence.
 class TPipeline {
 public:
     explicit TPipeline(const TStreamOptions& options)
@@ -65,15 +100,17 @@ public:
     }
 
     std::string Run(int inFd, int outFd) {
+        TChunkReader reader(inFd, Options.Limits);
         std::vector<std::thread> threads;
-        for (unsigned i = 0; i < Options.Jobs; ++i) threads.emplace_back([this] { Work(); });
-        threads.emplace_back([this, outFd] { Write(outFd); });
-        Read(inFd);
+        for (unsigned i = 1; i < Options.Jobs; ++i) threads.emplace_back([&] { Work(reader, outFd); });
+        Work(reader, outFd);
         for (auto& thread : threads) thread.join();
         return Failure;
     }
 
 private:
+    using TLock = std::unique_lock<std::mutex>;
+
     void Fail(std::string message) {
         std::lock_guard lock(Mutex);
         if (!Failed) Failure = std::move(message);
@@ -81,104 +118,99 @@ private:
         Changed.notify_all();
     }
 
-    void Read(int inFd) {
-        TChunkReader reader(inFd, Options.Limits);
-        std::uint64_t sequence = 0;
+    void Work(TChunkReader& reader, int outFd) {
+        TLineConverter converter(Options.Direction, Options.Convert);
         try {
-            for (;; ++sequence) {
-                TChunk* chunk;
-                {
-                    std::unique_lock lock(Mutex);
-                    Changed.wait(lock, [&] { return !Free.empty() || Failed; });
-                    if (Failed) break;
-                    chunk = Free.back();
-                    Free.pop_back();
-                }
-                // A long line waits until no other one is in flight.
-                auto onGrow = [&] {
-                    std::unique_lock lock(Mutex);
-                    Changed.wait(lock, [&] { return LargeInFlight == 0 || Failed; });
-                    ++LargeInFlight;
-                };
-                const bool more = reader.Next(*chunk, onGrow);
-                std::lock_guard lock(Mutex);
-                if (!more) {
-                    if (chunk->Large) --LargeInFlight;
-                    Free.push_back(chunk);
-                    break;
-                }
-                chunk->Sequence = sequence;
-                chunk->FirstLineIsHeader = sequence == 0 && Options.Header;
-                Queued.push_back(chunk);
-                Changed.notify_all();
+            while (TChunk* chunk = ReadNext(reader)) {
+                ConvertChunk(converter, *chunk, Options.Limits);
+                TLock lock(Mutex);
+                Finished[chunk->Sequence % Finished.size()] = chunk;
+                if (!Writing) WriteFinished(lock, outFd);
             }
         } catch (const std::exception& e) {
             Fail(e.what());
         }
-        std::lock_guard lock(Mutex);
-        ChunkCount = sequence;
-        InputEnded = true;
-        Changed.notify_all();
     }
 
-    void Work() {
-        TLineConverter converter(Options.Direction, Options.Convert);
-        for (;;) {
-            TChunk* chunk;
-            {
-                std::unique_lock lock(Mutex);
-                Changed.wait(lock, [&] { return !Queued.empty() || InputEnded || Failed; });
-                if (Failed || Queued.empty()) return;
-                chunk = Queued.front();
-                Queued.pop_front();
-            }
-            try {
-                ConvertChunk(converter, *chunk, Options.Limits);
-            } catch (const std::exception& e) {
-                Fail(e.what());
-                return;
-            }
-            std::lock_guard lock(Mutex);
-            Finished[chunk->Sequence % Finished.size()] = chunk;
-            Changed.notify_all();
+    // Takes the reader's turn and a free chunk, and fills the chunk; null at
+    // the end of the input or after a failure.
+    TChunk* ReadNext(TChunkReader& reader) {
+        const TTurn turn(ReaderTurn);
+        TChunk* chunk;
+        {
+            TLock lock(Mutex);
+            Changed.wait(lock, [&] { return !Free.empty() || InputEnded || Failed; });
+            if (InputEnded || Failed) return nullptr;
+            chunk = Free.back();
+            Free.pop_back();
         }
+        // A long line waits until no other one is in flight.
+        auto onGrow = [&] {
+            TLock lock(Mutex);
+            Changed.wait(lock, [&] { return LargeInFlight == 0 || Failed; });
+            ++LargeInFlight;
+        };
+        bool more = false;
+        try {
+            more = reader.Next(*chunk, onGrow);
+        } catch (...) {
+            std::lock_guard lock(Mutex);
+            if (chunk->Large) --LargeInFlight;
+            Free.push_back(chunk);
+            throw;
+        }
+        std::lock_guard lock(Mutex);
+        if (!more || Failed) {
+            if (chunk->Large) --LargeInFlight;
+            Free.push_back(chunk);
+            InputEnded = true;
+            Changed.notify_all();
+            return nullptr;
+        }
+        chunk->Sequence = NextRead++;
+        chunk->FirstLineIsHeader = chunk->Sequence == 0 && Options.Header;
+        return chunk;
     }
 
-    void Write(int outFd) {
-        for (std::uint64_t next = 0;; ++next) {
-            TChunk* chunk;
-            {
-                std::unique_lock lock(Mutex);
-                TChunk*& slot = Finished[next % Finished.size()];
-                Changed.wait(lock, [&] { return slot != nullptr || (InputEnded && next == ChunkCount) || Failed; });
-                if (Failed || slot == nullptr) return;
-                chunk = slot;
-                slot = nullptr;
-            }
+    // Takes the writer's turn and writes finished chunks in order until the
+    // next one is still being converted; the lock is held again on return.
+    void WriteFinished(TLock& lock, int outFd) {
+        Writing = true;
+        for (;;) {
+            TChunk*& slot = Finished[NextWrite % Finished.size()];
+            if (slot == nullptr || Failed) break;
+            TChunk* chunk = slot;
+            slot = nullptr;
+            lock.unlock();
             try {
                 WriteAll(outFd, chunk->Output);
-            } catch (const std::exception& e) {
-                Fail(e.what());
-                return;
+            } catch (...) {
+                lock.lock();
+                Writing = false;
+                throw;
             }
             Recycle(*chunk, Options.Limits);
-            std::lock_guard lock(Mutex);
+            lock.lock();
+            ++NextWrite;
             if (chunk->Large) --LargeInFlight;
             Free.push_back(chunk);
             Changed.notify_all();
         }
+        Writing = false;
     }
 
     const TStreamOptions& Options;
     std::vector<std::unique_ptr<TChunk>> Pool;
 
     std::mutex Mutex;
-    std::condition_variable Changed;  // any of the state below changed
+    std::condition_variable Changed;  // a chunk came free, a long line went, or the run ended
     std::vector<TChunk*> Free;
-    std::deque<TChunk*> Queued;
     std::vector<TChunk*> Finished;
+    std::uint64_t NextRead = 0;
+    std::uint64_t NextWrite = 0;
     unsigned LargeInFlight = 0;
-    std::uint64_t ChunkCount = 0;
+    std::atomic<bool> ReaderTurn = false;
+    bool Writing = false;
     bool InputEnded = false;
     bool Failed = false;
     std::string Failure;

@@ -3,8 +3,9 @@
 // number of threads. The output is the same, byte for byte, for every number
 // of jobs: chunks of whole lines are converted apart, each by a worker with its
 // own TLineConverter, and written in input order. Memory stays bounded: a
-// fixed pool of chunks circulates between the reader, the workers and the
-// writer, and at most one chunk at a time holds a line longer than a chunk.
+// fixed pool of chunks circulates among the workers, which also take turns at
+// reading and writing, and at most one chunk at a time holds a line longer
+// than a chunk.
 
 #include <string>
 

@@ -54,9 +54,15 @@ inline constexpr TFieldFormat AngleFormat{8, 3};  // "%8.3f"
 void CopyFieldText(std::string_view text, TFieldText& buffer);
 void FoldDecimalComma(TFieldText& buffer);
 double ConvertFieldText(std::string_view buffer);  // may throw EOverflow
+// ConvertFieldText of a buffer's text; short plain decimals ("-12.345") are
+// read from the buffer's storage in one step.
+double ConvertFieldBuffer(const TFieldText& buffer);
 
 // All three steps on one field.
 double ReadFieldNumber(std::string_view text, TFieldText& buffer);
+
+// ReadFieldInPlace (fieldtext/plain_decimal.h) reads a text where it lies in a
+// larger block, without copying it into a buffer.
 
 // Formats value into buffer and returns the buffer's text.
 std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat format);

@@ -14,6 +14,7 @@
 
 #include "fieldtext/decimal_to_extended.h"
 #include "fieldtext/field_text.h"
+#include "fieldtext/plain_decimal.h"
 #include "base/exceptions.h"
 
 #if !ROTAVIX_SOFTWARE_NUMERICS && ROTAVIX_HAVE_STRTOLD_L
@@ -33,14 +34,9 @@ constexpr int MaxMantissaDigits = 19;       // any 19 digits fit a uint64 exactl
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr int MaxExactPower = 27;  // 10^27 = 2^27 * 5^27 fits a 64-bit significand
+constexpr int MaxExactPower = detail::MaxExactPower;
 
 #if ROTAVIX_EXTENDED_READER_X87
-
-constexpr long double PowersOfTen[MaxExactPower + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
@@ -70,10 +66,8 @@ double DecimalToDouble(std::string_view significand, long exponent, std::uint64_
     // Fast path: one extended operation on exact operands rounds the decimal
     // once; its result lies between 1e-27 and 1e46, where narrowing to double
     // is plain rounding to nearest. SmallDecimalToExtended does the same.
-    if (!dropped && power >= 0 && power <= MaxExactPower)
-        return static_cast<double>(static_cast<long double>(mantissa) * PowersOfTen[power]);
-    if (!dropped && power < 0 && power >= -MaxExactPower)
-        return static_cast<double>(static_cast<long double>(mantissa) / PowersOfTen[-power]);
+    if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
+        return static_cast<double>(detail::ExactlyScaled(mantissa, power));
     const std::optional<TExtendedBits> extended = StrtoldToExtended(significand, exponent);
 #else
     if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
@@ -85,6 +79,15 @@ double DecimalToDouble(std::string_view significand, long exponent, std::uint64_
 }
 
 }  // namespace
+
+double ConvertFieldBuffer(const TFieldText& buffer) {
+#if defined(ROTAVIX_BUFFER_SCAN)
+    TFieldValue value;
+    if (FitsOneLoad(buffer) && detail::ReadPlainDecimal<false>(buffer.data(), buffer.size(), value))
+        return static_cast<double>(value);
+#endif
+    return ConvertFieldText(buffer);
+}
 
 double ConvertFieldText(std::string_view s) {
     const std::size_t n = s.size();

@@ -19,7 +19,7 @@ void ReadFieldGroup(const std::array<std::string_view, N>& texts, std::array<TFi
                     TRotationState& state, const std::array<float TRotationState::*, N>& fields) {
     for (std::size_t i = 0; i < N; ++i) CopyFieldText(texts[i], buffers[i]);
     for (TFieldText& buffer : buffers) FoldDecimalComma(buffer);
-    for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ConvertFieldText(buffers[i]));
+    for (std::size_t i = 0; i < N; ++i) StoreFloat(state.*fields[i], ConvertFieldBuffer(buffers[i]));
 }
 
 // The numeric entry: each double takes the place of the value a text reads

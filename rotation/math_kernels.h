@@ -5,7 +5,7 @@
 // FSINCOS, FSQRT and FPATAN; the software backend computes the same values:
 // the root correctly rounded by TSoftExtended, sine and cosine after reducing
 // the argument against the x87 unit's 66-bit pi, the arc tangent to nearest.
-// Included by math_functions.cpp only.
+// Included by math_functions.h only.
 
 #include "rotation/extended.h"
 

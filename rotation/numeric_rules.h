@@ -9,6 +9,9 @@
 // field unchanged, and a comparison with a NaN takes the "below" branch before
 // it faults.
 
+#include <cstdint>
+#include <cstring>
+
 #include "base/exceptions.h"
 #include "rotation/extended.h"
 
@@ -62,9 +65,25 @@ inline constexpr TExtended FloatOverflowBound = 0x1.ffffffp127;  // exact as a d
 // bound is an overflow fault and leaves the field as it was; infinities, NaNs
 // (with their sign) and tiny values (subnormal or signed zero) store silently.
 inline void StoreFloat(float& field, TExtended value) {
-    if (IsFinite(value) && Magnitude(value) >= FloatOverflowBound)
-        throw EOverflow();
+#if ROTAVIX_SOFTWARE_NUMERICS
+    if (IsFinite(value) && Magnitude(value) >= FloatOverflowBound) throw EOverflow();
     field = static_cast<float>(value);
+#else
+    // Stored first, with FST to the field itself (the compiler would pass the
+    // float through an SSE register and the stack, and the next step loads the
+    // field again), then checked on the stored bits in integer registers, which
+    // leaves the x87 unit to the arithmetic: a finite value rounds to infinity
+    // exactly when it reaches the bound, and then the field gets its old bits back.
+    std::uint32_t old;
+    std::memcpy(&old, &field, sizeof old);
+    asm("fsts %0" : "=m"(field) : "t"(value));
+    std::uint32_t stored;
+    std::memcpy(&stored, &field, sizeof stored);
+    if ((stored & 0x7fffffff) == 0x7f800000 && IsFinite(value)) [[unlikely]] {
+        std::memcpy(&field, &old, sizeof old);
+        throw EOverflow();
+    }
+#endif
 }
 
 // The sign tests: +1 when difference >= 0 (a zero of either sign counts), else

@@ -24,14 +24,14 @@ struct TCut {
     int Grown = 0;
 };
 
-TCut CutAll(const std::string& text) {
+TCut CutAll(const std::string& text, TChunkLimits limits = Tiny) {
     const int fd = FileWith(text);
-    TChunkReader reader(fd, Tiny);
+    TChunkReader reader(fd, limits);
     TCut cut;
     TChunk chunk;
     while (reader.Next(chunk, [&] { ++cut.Grown; })) {
         cut.Chunks.push_back(chunk.OversizedLine ? Oversized : chunk.Input);
-        EXPECT_EQ(chunk.Large, chunk.Input.size() > Tiny.Bytes || chunk.OversizedLine);
+        EXPECT_EQ(chunk.Large, chunk.Input.size() > limits.Bytes || chunk.OversizedLine);
     }
     ::close(fd);
     return cut;
@@ -59,6 +59,32 @@ TEST(ChunkReader, CutsAtLineEndsWithinTheLimits) {
         const TCut cut = CutAll(row.Input);
         EXPECT_EQ(cut.Chunks, row.Chunks);
         EXPECT_EQ(cut.Grown, row.Grown);
+    }
+}
+
+// Lines are counted 16 bytes at a time: many line ends in one block, the
+// line limit reached inside a block, a chunk's last line end at any place.
+TEST(ChunkReader, CutsWideChunksAtTheRightLineEnd) {
+    constexpr TChunkLimits Wide{.Bytes = 64, .Lines = 5, .LineBytes = 200};
+    auto times = [](int count, const std::string& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += line;
+        return text;
+    };
+    const std::string x19 = std::string(19, 'x') + "\n", z7 = "zzzzzzz\n", y40 = std::string(40, 'y') + "\n";
+    const struct {
+        std::string Input;
+        std::vector<std::string> Chunks;
+    } rows[] = {
+        {times(12, "a\n"),                 {times(5, "a\n"), times(5, "a\n"), times(2, "a\n")}},   // 8 line ends a block
+        {times(7, x19),                    {times(3, x19), times(3, x19), x19}},                   // 64 bytes: 3 lines and a part
+        {times(9, z7),                     {times(5, z7), times(4, z7)}},                          // the 5th line end in block 3
+        {y40 + times(3, "b\n") + y40,      {y40 + times(3, "b\n"), y40}},                          // 46 bytes, then 41
+        {"c\n" + y40 + "\n\n\n" + "d",     {"c\n" + y40 + "\n\n\n", "d"}},                        // 5 line ends at 2, 43, 44, 45
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Input);
+        EXPECT_EQ(CutAll(row.Input, Wide).Chunks, row.Chunks);
     }
 }
 

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "contract/contract_lines.h"
+#include "core_limit.h"
 #include "known_lines.h"
 #include "program_run.h"
 
@@ -157,11 +159,20 @@ TEST(ConverterOptions, Header) {
     EXPECT_EQ(RunConvert({"to-quaternion", "--header", "--scalar-last"}, "a\tb\tc").Out, "Q2\tQ3\tQ4\tQ1\n");
 }
 
-// Many chunks' worth of lines with faults, reports and rejections: the output
-// of eight jobs, and of the most allowed, is that of one, byte for byte.
+// Many chunks' worth of lines with faults, reports and rejections: every job
+// count, up to the most allowed, writes the bytes of one job, also where the
+// program may use only one or four cores, and the default job count follows
+// that limit.
 TEST(ConverterJobs, OutputIndependentOfJobCount) {
+    const struct {
+        int Cores;  // 0: no limit
+        std::vector<std::string> Options;
+    } runs[] = {
+        {0, {"--jobs", "1"}}, {0, {"--jobs=8"}}, {0, {"--jobs", "256"}},
+        {1, {}},              {1, {"--jobs", "8"}},
+        {4, {}},              {4, {"--jobs", "3"}},
+    };
     for (const std::string command : {"to-quaternion", "to-euler"}) {
-        SCOPED_TRACE(command);
         std::string input, expected;
         for (int repeat = 0; repeat < 20000; ++repeat) {
             for (const auto& row : LineCases) {
@@ -170,15 +181,16 @@ TEST(ConverterJobs, OutputIndependentOfJobCount) {
                 expected += row.Line + "\n";
             }
         }
-        const TRun one = RunConvert({command, "--jobs", "1"}, input);
-        const TRun eight = RunConvert({command, "--jobs=8"}, input);
-        const TRun most = RunConvert({command, "--jobs", "256"}, input);
-        EXPECT_EQ(one.Status, 0);
-        EXPECT_EQ(eight.Status, 0);
-        EXPECT_EQ(most.Status, 0);
-        EXPECT_TRUE(one.Out == expected);  // not EXPECT_EQ: megabytes of text in a failure message
-        EXPECT_TRUE(eight.Out == one.Out);
-        EXPECT_TRUE(most.Out == one.Out);
+        for (const auto& run : runs) {
+            SCOPED_TRACE(command + " " + Joined(run.Options, ' ') + " on " + std::to_string(run.Cores) + " cores");
+            std::optional<TCoreLimit> limit;
+            if (run.Cores != 0) limit.emplace(run.Cores);
+            std::vector<std::string> args{command};
+            args.insert(args.end(), run.Options.begin(), run.Options.end());
+            const TRun converted = RunConvert(args, input);
+            EXPECT_EQ(converted.Status, 0);
+            EXPECT_TRUE(converted.Out == expected);  // not EXPECT_EQ: megabytes of text in a failure message
+        }
     }
 }
 

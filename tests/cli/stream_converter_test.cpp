@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "cli/stream_converter.h"
+#include "core_limit.h"
+#include "known_lines.h"
 #include "memory_file.h"
 
 namespace rotavix::cli {
@@ -17,6 +22,8 @@ namespace {
 constexpr TChunkLimits Tiny{.Bytes = 16, .Lines = 2, .LineBytes = 40};
 
 using test::Contents;
+using test::Q30_45_60;
+using test::QIdentity;
 using test::FileWith;
 
 TStreamOptions Options(TDirection direction, unsigned jobs, bool header = false) {
@@ -61,6 +68,8 @@ const struct {
     {"1e39",                                             "error: Floating point overflow"},
 };
 
+// Also on one core and on four, where the workers' turns at reading and
+// writing interleave differently.
 TEST(StreamConverter, SameOutputForEveryJobCount) {
     std::string input, expected;
     for (int repeat = 0; repeat < 50; ++repeat)
@@ -68,11 +77,53 @@ TEST(StreamConverter, SameOutputForEveryJobCount) {
             (input += line.In) += '\n';
             (expected += line.Out) += '\n';
         }
-    for (unsigned jobs : {1u, 2u, 7u}) {
+    for (int cores : {0, 1, 4}) {
+        std::optional<test::TCoreLimit> limit;
+        if (cores != 0) limit.emplace(cores);
+        for (unsigned jobs : {1u, 2u, 7u}) {
+            SCOPED_TRACE(testing::Message() << jobs << " jobs on " << cores << " cores");
+            const TResult result = Convert(input, Options(TDirection::ToEuler, jobs));
+            EXPECT_EQ(result.Failure, "");
+            EXPECT_TRUE(result.Out == expected);  // not EXPECT_EQ: a long text in a failure message
+        }
+    }
+}
+
+// Each line is written as soon as it has been read, before the producer
+// writes the next one.
+TEST(StreamConverter, SlowProducerNotHeldBack) {
+    for (unsigned jobs : {1u, 4u}) {
         SCOPED_TRACE(jobs);
-        const TResult result = Convert(input, Options(TDirection::ToEuler, jobs));
-        EXPECT_EQ(result.Failure, "");
-        EXPECT_TRUE(result.Out == expected);  // not EXPECT_EQ: a long text in a failure message
+        int in[2], out[2];
+        ASSERT_EQ(::pipe(in), 0);
+        ASSERT_EQ(::pipe(out), 0);
+        std::string failure;
+        std::thread run([&] { failure = ConvertStream(in[0], out[1], Options(TDirection::ToQuaternion, jobs)); });
+        const struct {
+            std::string In, Out;
+        } lines[] = {
+            {"30\t45\t60\n", Q30_45_60 + "\n"},
+            {"\n",           QIdentity + "\n"},
+            {"90\n",         " 0.70711\t 0.00000\t 0.00000\t 0.70711\n"},
+        };
+        for (const auto& line : lines) {
+            ASSERT_EQ(::write(in[1], line.In.data(), line.In.size()), static_cast<ssize_t>(line.In.size()));
+            std::string written;
+            pollfd ready{out[0], POLLIN, 0};
+            while (written.find('\n') == std::string::npos && ::poll(&ready, 1, 10'000) == 1) {
+                char block[256];
+                const ssize_t n = ::read(out[0], block, sizeof block);
+                if (n <= 0) break;
+                written.append(block, static_cast<std::size_t>(n));
+            }
+            EXPECT_EQ(written, line.Out);
+        }
+        ::close(in[1]);
+        run.join();
+        EXPECT_EQ(failure, "");
+        ::close(in[0]);
+        ::close(out[0]);
+        ::close(out[1]);
     }
 }
 

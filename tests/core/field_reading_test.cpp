@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <clocale>
 #include <cmath>
@@ -11,8 +12,11 @@
 #include <limits>
 #include <locale.h>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "fieldtext/field_text.h"
+#include "fieldtext/plain_decimal.h"
 #include "base/exceptions.h"
 #include "test_support.h"
 
@@ -29,12 +33,25 @@ struct TReadRow {
     double value;  // compared by bits: signs of zeros and NaNs count
 };
 
+// What may follow a text read in place, in a line or in any other block:
+// digits, points, commas and signs must never join the number.
+const char* const Followers[] = {"9999999999999999", ".,-+.,-+.,-+.,-+", "\t0,5\t1.5\t-2\t3,\n"};
+
+// ReadFieldNumber's value, and the same read in place from a line.
+std::vector<double> EveryReading(const std::string& text) {
+    TFieldText buffer, scratch;
+    std::vector<double> values{ReadFieldNumber(text, buffer)};
+    for (const char* follower : Followers) {
+        const std::string line = text + follower;
+        values.push_back(static_cast<double>(ReadFieldInPlace(std::string_view(line).substr(0, text.size()), scratch)));
+    }
+    return values;
+}
+
 void ExpectReads(std::initializer_list<TReadRow> rows) {
     for (const TReadRow& row : rows) {
         SCOPED_TRACE(testing::Message() << '"' << row.text << '"');
-        TFieldText buffer;
-        const double value = ReadFieldNumber(row.text, buffer);
-        EXPECT_EQ(Bits(value), Bits(row.value)) << std::hexfloat << value;
+        for (const double value : EveryReading(row.text)) EXPECT_EQ(Bits(value), Bits(row.value)) << std::hexfloat << value;
     }
 }
 
@@ -162,8 +179,7 @@ TEST(ReadFieldNumber, OverflowOfTheExtendedRange) {
     const char* rows[] = {"2e4932", "-2e4932", "20000e4929", "1.19e4932", ("1" "00000000000000000000e4920")};
     for (const char* text : rows) {
         SCOPED_TRACE(text);
-        TFieldText buffer;
-        EXPECT_THROW(ReadFieldNumber(text, buffer), EOverflow);
+        EXPECT_THROW(EveryReading(text), EOverflow);
     }
 }
 
@@ -177,6 +193,49 @@ TEST(ReadFieldNumber, OverflowOfTheExtendedRange) {
 double ReferenceValue(const std::string& text) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     return static_cast<double>(strtold_l(text.c_str(), nullptr, c));
+}
+
+// ConvertFieldText's value, the buffer's and the in-place reading's, for texts
+// without a comma (which only the last folds).
+std::vector<double> EveryConversion(const std::string& text) {
+    std::vector<double> values{ConvertFieldText(text), ConvertFieldBuffer(text)};
+    TFieldText scratch;
+    for (const char* follower : Followers) {
+        const std::string line = text + follower;
+        values.push_back(static_cast<double>(ReadFieldInPlace(std::string_view(line).substr(0, text.size()), scratch)));
+    }
+    return values;
+}
+
+void ExpectEveryConversion(const std::string& text, double expected) {
+    for (const double value : EveryConversion(text))
+        ASSERT_EQ(Bits(value), Bits(expected)) << '"' << text << "\" " << std::hexfloat << value;
+}
+
+// Every shape that is read in one load, and the longer ones next to them:
+// blanks, a sign, up to 17 digits with a point anywhere or none, across the
+// 8-byte word and the 16-byte limit; with a comma for the point as well.
+TEST(ReadFieldNumber, ShortPlainDecimalsMatchGlibcRounding) {
+    std::mt19937_64 random(3);
+    std::uniform_int_distribution<int> digit(0, 12);  // 10 to 12: more zeros
+    for (const char* lead : {"", " ", "   ", "\t"})
+        for (const char* sign : {"", "-", "+"})
+            for (int digits = 1; digits <= 17; ++digits)
+                for (int point = -1; point <= digits; ++point)  // before digit number point; -1: none
+                    for (int repeat = 0; repeat < 3; ++repeat) {
+                        std::string text = std::string(lead) + sign;
+                        for (int i = 0; i < digits; ++i) {
+                            if (i == point) text += '.';
+                            const int d = digit(random);
+                            text += static_cast<char>('0' + (d > 9 ? 0 : d));
+                        }
+                        if (point == digits) text += '.';
+                        ExpectEveryConversion(text, ReferenceValue(text));
+                        std::string comma = text;
+                        std::replace(comma.begin(), comma.end(), '.', ',');
+                        for (const double value : EveryReading(comma))
+                            ASSERT_EQ(Bits(value), Bits(ReferenceValue(text))) << '"' << comma << '"';
+                    }
 }
 
 std::string RandomDecimal(std::mt19937_64& random) {
@@ -203,7 +262,7 @@ TEST(ReadFieldNumber, FastPathMatchesGlibcRounding) {
     std::mt19937_64 random(20261222);
     for (int i = 0; i < 200000; ++i) {
         const std::string text = RandomDecimal(random);
-        ASSERT_EQ(Bits(ConvertFieldText(text)), Bits(ReferenceValue(text))) << '"' << text << '"';
+        ExpectEveryConversion(text, ReferenceValue(text));
     }
 }
 
@@ -217,7 +276,7 @@ TEST(ReadFieldNumber, NearDoubleMidpointsMatchesGlibcRounding) {
         const long double midpoint = (static_cast<long double>(d) + std::nextafter(d, Inf)) / 2;
         char text[64];
         std::snprintf(text, sizeof text, "%.18Le", midpoint);  // 19 significant digits
-        ASSERT_EQ(Bits(ConvertFieldText(text)), Bits(ReferenceValue(text))) << '"' << text << '"';
+        ExpectEveryConversion(text, ReferenceValue(text));
     }
 }
 
@@ -300,12 +359,10 @@ TEST(ReadFieldNumber, MatchesGlibcOverTheWholeSyntax) {
         const std::string text = RandomText(random);
         const TReference expected = ReferenceReading(text);
         SCOPED_TRACE(testing::Message() << '"' << text << '"');
-        if (expected.overflow) {
-            ASSERT_THROW(ConvertFieldText(text), EOverflow);
-        } else {
-            const double value = ConvertFieldText(text);
-            ASSERT_EQ(Bits(value), Bits(expected.value)) << std::hexfloat << value << " != " << expected.value;
-        }
+        if (expected.overflow)
+            ASSERT_THROW(EveryConversion(text), EOverflow);
+        else
+            ExpectEveryConversion(text, expected.value);
     }
 }
 

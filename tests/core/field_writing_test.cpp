@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cfenv>
 #include <cstdio>
 #include <limits>
@@ -141,15 +142,29 @@ TEST(WriteFieldNumber, MatchesPrintfForEveryExponent) {
     ForFloatsOfEveryExponent(200, [](float value) { ExpectSameAsPrintf(value); });
 }
 
-// The writer takes any number of decimals from 0 to 12.
-TEST(WriteFieldNumber, MatchesPrintfForEveryDecimalCount) {
-    for (int decimals = 0; decimals <= 12; ++decimals) {
-        SCOPED_TRACE(decimals);
-        ForFloatsOfEveryExponent(20, [&](float value) { ExpectSameAsPrintf(value, {8, decimals}); });
-        // Just below 2^-40 the scaled value reaches 2^63 with 12 decimals.
-        for (float value : {0x1.fffffep-41f, 0x1.2p-41f, 0x1.1p-41f, 0x1p-41f, 0x1.fffffep-42f})
-            ExpectSameAsPrintf(value, {8, decimals});
-    }
+// The writer takes any number of decimals from 0 to 12 and any width: the
+// eight-character texts are composed in one register, the others byte by byte.
+TEST(WriteFieldNumber, MatchesPrintfForEveryDecimalCountAndWidth) {
+    for (int width : {0, 5, 8, 9, 20})
+        for (int decimals = 0; decimals <= 12; ++decimals) {
+            SCOPED_TRACE(testing::Message() << width << "." << decimals);
+            ForFloatsOfEveryExponent(20, [&](float value) { ExpectSameAsPrintf(value, {width, decimals}); });
+            // Just below 2^-40 the scaled value reaches 2^63 with 12 decimals.
+            for (float value : {0x1.fffffep-41f, 0x1.2p-41f, 0x1.1p-41f, 0x1p-41f, 0x1.fffffep-42f})
+                ExpectSameAsPrintf(value, {width, decimals});
+        }
+}
+
+// The texts around every power of ten that changes the number of digits, the
+// most that fit eight characters and the fewest that do not, both signs.
+TEST(WriteFieldNumber, MatchesPrintfAroundEveryDigitCount) {
+    for (int decimals = 0; decimals <= 7; ++decimals)
+        for (float magnitude = 1e-7f; magnitude < 1e9f; magnitude *= 10)
+            for (float value : {magnitude, std::nextafter(magnitude, 0.0f), magnitude * 0.99999f, magnitude * 1.00001f})
+                for (float signed_ : {value, -value}) {
+                    ExpectSameAsPrintf(signed_, {8, decimals});
+                    ExpectSameAsPrintf(signed_, {6, decimals});
+                }
 }
 
 // Multiples of 2^-6 are exact ties at 5 decimals and of 2^-4 at 3 decimals.
