@@ -1,6 +1,5 @@
 #include "cli/chunk_reader.h"
 
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+
+// Windows and Node have no poll() for standard input.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#define ROTAVIX_HAVE_POLL 1
+#include <poll.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,8 +65,12 @@ TChunkReader::TChunkReader(int fd, TChunkLimits limits) : Fd(fd), Limits(limits)
 
 bool TChunkReader::MoreAtHand() const {
     if (NeverWaits) return true;
+#if ROTAVIX_HAVE_POLL
     pollfd ready{Fd, POLLIN, 0};
     return ::poll(&ready, 1, 0) > 0;  // also at the end of the input, or on an error, which read then reports
+#else
+    return false;  // a pipe's lines are converted as each read brings them
+#endif
 }
 bool TChunkReader::ReadMore(std::string& text, std::size_t amount) {
     const std::size_t size = text.size();
