@@ -152,14 +152,40 @@ using TInputArray = py::array_t<double, py::array::c_style | py::array::forcecas
 using TBatchFunction = TBatchNotes (*)(std::span<const double>, std::span<float>, std::span<std::uint8_t>,
                                       const TBatchOptions&);
 
-TPyBatch RunBatch(const TInputArray& input, std::size_t inWidth, std::size_t outWidth, TBatchFunction convert,
-                  bool scalarLast, unsigned threads, const char* what) {
-    if (input.ndim() != 2 || static_cast<std::size_t>(input.shape(1)) != inWidth) {
+// What an array function converts and how its errors name it.
+struct TBatchKind {
+    std::size_t InWidth, OutWidth;
+    TBatchFunction Convert;
+    const char* What;          // the argument: "angles"
+    const char* TextFunction;  // the scalar function for texts: "to_quaternion(a, b, c)"
+};
+
+// The rows of an array function as C-ordered doubles: real numbers only (bool,
+// integer or float). Texts, complex numbers, dates, objects and records are
+// refused rather than cast, since numpy's casts read texts by its own float
+// rules and drop imaginary parts; texts go to the scalar functions, which read
+// them as the window reads a field. A copy that cannot be allocated raises
+// MemoryError.
+TInputArray InputRows(py::handle arg, const TBatchKind& kind) {
+    const py::array array(py::reinterpret_borrow<py::object>(arg));
+    const char dtypeKind = array.dtype().kind();
+    if (dtypeKind != 'b' && dtypeKind != 'i' && dtypeKind != 'u' && dtypeKind != 'f')
+        throw py::type_error(std::string(kind.What) +
+                             " must be an array of real numbers (bool, integer or float), not of dtype " +
+                             std::string(py::str(array.dtype())) + "; texts convert one row at a time with " +
+                             kind.TextFunction + ", which reads them as the window reads a field");
+    if (array.ndim() != 2 || static_cast<std::size_t>(array.shape(1)) != kind.InWidth) {
         std::string shape = "(";
-        for (py::ssize_t i = 0; i < input.ndim(); ++i) shape += (i ? ", " : "") + std::to_string(input.shape(i));
-        throw py::value_error(std::string(what) + " must be an (n, " + std::to_string(inWidth) +
-                              ") array, not one of shape " + shape + (input.ndim() == 1 ? ",)" : ")"));
+        for (py::ssize_t i = 0; i < array.ndim(); ++i) shape += (i ? ", " : "") + std::to_string(array.shape(i));
+        throw py::value_error(std::string(kind.What) + " must be an (n, " + std::to_string(kind.InWidth) +
+                              ") array, not one of shape " + shape + (array.ndim() == 1 ? ",)" : ")"));
     }
+    return TInputArray(array);
+}
+
+TPyBatch RunBatch(py::handle arg, const TBatchKind& kind, bool scalarLast, unsigned threads) {
+    const TInputArray input = InputRows(arg, kind);
+    const std::size_t inWidth = kind.InWidth, outWidth = kind.OutWidth;
     const auto rows = static_cast<std::size_t>(input.shape(0));
     py::array_t<float> values({rows, outWidth});
     std::vector<std::uint8_t> flags(rows);
@@ -168,7 +194,7 @@ TPyBatch RunBatch(const TInputArray& input, std::size_t inWidth, std::size_t out
         const std::span<const double> in(input.data(), rows * inWidth);
         const std::span<float> out(values.mutable_data(), rows * outWidth);
         py::gil_scoped_release released;
-        notes = convert(in, out, flags, {.ScalarLast = scalarLast, .Threads = threads});
+        notes = kind.Convert(in, out, flags, {.ScalarLast = scalarLast, .Threads = threads});
     }
     py::array_t<bool> rejected(rows), faulted(rows), converted(rows);
     bool* r = rejected.mutable_data();
@@ -296,8 +322,8 @@ rotavix.Fault with the message when the conversion faults.)");
 
     m.def(
         "to_quaternions",
-        [](const TInputArray& angles, bool scalarLast, unsigned threads) {
-            return RunBatch(angles, 3, 4, &ToQuaternions, scalarLast, threads, "angles");
+        [](const py::object& angles, bool scalarLast, unsigned threads) {
+            return RunBatch(angles, {3, 4, &ToQuaternions, "angles", "to_quaternion(a, b, c)"}, scalarLast, threads);
         },
         py::arg("angles"), py::kw_only(), py::arg("scalar_last") = false, py::arg("threads") = 0,
         R"(to_quaternions(angles, *, scalar_last=False, threads=0) -> Batch
@@ -306,13 +332,15 @@ An (n, 3) array of Euler angles A, B, C in degrees (R = Rz(A)·Ry(B)·Rx(C),
 intrinsic Z-Y'-X'') to an (n, 4) float32 array of quaternions Q1 (scalar), Q2,
 Q3, Q4, or x, y, z, w with scalar_last. Each row is exactly to_quaternion of
 its numbers; a faulting row is marked in faulted and never stops the others.
-Runs without the GIL; threads=0 uses every core for large arrays, N at most N
-threads.)");
+The array holds bools, integers or floats; any other dtype raises TypeError
+(texts convert with to_quaternion, as the window reads them). Runs without the
+GIL; threads=0 uses every core for large arrays, N at most N threads.)");
 
     m.def(
         "to_eulers",
-        [](const TInputArray& quaternions, bool scalarLast, unsigned threads) {
-            return RunBatch(quaternions, 4, 3, &ToEulers, scalarLast, threads, "quaternions");
+        [](const py::object& quaternions, bool scalarLast, unsigned threads) {
+            return RunBatch(quaternions, {4, 3, &ToEulers, "quaternions", "to_euler(q1, q2, q3, q4)"}, scalarLast,
+                            threads);
         },
         py::arg("quaternions"), py::kw_only(), py::arg("scalar_last") = false, py::arg("threads") = 0,
         R"(to_eulers(quaternions, *, scalar_last=False, threads=0) -> Batch
@@ -321,6 +349,8 @@ An (n, 4) array of quaternions Q1 (scalar), Q2, Q3, Q4 (x, y, z, w with
 scalar_last) to an (n, 3) float32 array of Euler angles A (about Z), B (about
 Y), C (about X) in degrees, R = Rz(A)·Ry(B)·Rx(C) (intrinsic Z-Y'-X''). Each
 row is exactly to_euler of its numbers; rows whose squared length lies outside
-[0.95, 1.05] are marked in rejected, faulting rows in faulted. Runs without the
-GIL; threads=0 uses every core for large arrays, N at most N threads.)");
+[0.95, 1.05] are marked in rejected, faulting rows in faulted. The array holds
+bools, integers or floats; any other dtype raises TypeError (texts convert with
+to_euler, as the window reads them). Runs without the GIL; threads=0 uses every
+core for large arrays, N at most N threads.)");
 }

@@ -8,6 +8,10 @@ names the built converter and ROTAVIX_CONTRACT_LINES the contract table."""
 import doctest
 import math
 import os
+import subprocess
+import sys
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -108,6 +112,47 @@ def test_arguments_are_texts_or_numbers():
     assert rotavix.to_quaternions([[30, 45, 60]]).values.shape == (1, 4)
 
 
+@pytest.mark.parametrize("convert, rows, dtype", [
+    (rotavix.to_quaternions, [["1,5", "1", "2"]], "<U3"),
+    (rotavix.to_quaternions, [[b"30", b"45", b"60"]], "|S2"),
+    (rotavix.to_eulers, [[1 + 1j, 0, 0, 0]], "complex128"),
+    (rotavix.to_quaternions, np.array([[1, 2, 3]], "datetime64[s]"), "datetime64[s]"),
+    (rotavix.to_eulers, np.array([[1, 0, 0, 0]], "timedelta64[ns]"), "timedelta64[ns]"),
+    (rotavix.to_quaternions, [[None, None, None]], "object"),
+    (rotavix.to_quaternions, [[30, 45, "60"]], "<U21"),
+    (rotavix.to_eulers, np.zeros((1, 4), "f8, f8"), "[('f0', '<f8'), ('f1', '<f8')]"),
+])
+def test_arrays_refuse_what_is_no_real_number(convert, rows, dtype):
+    text_function = "to_quaternion(a, b, c)" if convert is rotavix.to_quaternions else "to_euler(q1, q2, q3, q4)"
+    with pytest.raises(TypeError, match="must be an array of real numbers") as refused:
+        convert(rows)
+    assert f"not of dtype {dtype};" in str(refused.value)
+    assert f"texts convert one row at a time with {text_function}" in str(refused.value)
+
+
+def test_arrays_take_bools_integers_and_floats():
+    angles = np.array([[30, 45, 60], [-150, -30, 90], [1, 0, 1], [100, 127, -128]])
+    for dtype in [np.bool_, np.int8, np.uint8, np.int64, np.uint64, np.float16, np.float32, ">f8", np.longdouble]:
+        typed = angles.astype(dtype)
+        assert_batch_is(rotavix.to_quaternions(typed), scalar_rows(rotavix.to_quaternion, typed.astype(float), 4))
+
+
+def test_an_array_too_large_to_copy_raises_memory_error():
+    # Its float64 copy would take 24 TB. The address-space limit makes the
+    # allocation fail whatever the kernel's overcommit rule.
+    child = """if True:
+        import resource
+        resource.setrlimit(resource.RLIMIT_AS, (8 << 30, resource.RLIM_INFINITY))
+        import numpy as np, rotavix
+        try:
+            rotavix.to_quaternions(np.broadcast_to(np.array([30., 45, 60]), (10**12, 3)))
+        except BaseException as e:
+            print(type(e).__name__, e)
+    """
+    run = subprocess.run([sys.executable, "-c", child], capture_output=True, text=True, timeout=60)
+    assert run.stdout.startswith("MemoryError "), run.stdout + run.stderr
+
+
 def test_docstring_examples_hold():
     result = doctest.testmod(rotavix, extraglobs={"rotavix": rotavix})
     assert result.attempted >= 2 and result.failed == 0
@@ -195,7 +240,7 @@ def test_arrays_equal_scalar_conversions(threads):
     assert expected[1].sum() > 100 and len(expected[3]) == 2  # rejected rows; two gimbal locks
     assert_batch_is(rotavix.to_eulers(quaternions, threads=threads), expected)
     assert_batch_is(rotavix.to_eulers(np.roll(quaternions, -1, axis=1), threads=threads, scalar_last=True), expected)
-    # Any dtype is taken as its float64 values (1e39 becomes an infinity as float32).
+    # A float32 array is taken as its float64 values (1e39 becomes an infinity).
     with np.errstate(over="ignore"):
         narrow = quaternions.astype(np.float32)
     assert_batch_is(rotavix.to_eulers(narrow, threads=threads),
@@ -210,3 +255,39 @@ def test_arrays_equal_the_converter():
     last = rotavix.to_eulers(np.roll(quaternions, -1, axis=1), scalar_last=True)
     assert batch_lines(last, 3) == converter_lines(CONVERT, "to-euler", np.roll(quaternions, -1, axis=1),
                                                    ["--scalar-last"])
+
+
+def test_arrays_in_any_memory_order():
+    columns = np.ascontiguousarray(sample_angles().T)  # (3, n): its transpose is in Fortran order
+    quaternions = sample_quaternions()
+    for convert, view in [(rotavix.to_quaternions, columns.T), (rotavix.to_eulers, quaternions[::2]),
+                          (rotavix.to_eulers, quaternions[:, ::-1])]:
+        assert not view.flags.c_contiguous
+        copy = convert(np.ascontiguousarray(view))
+        assert_batch_is(convert(view), (copy.values, copy.rejected, copy.faulted, copy.reports, copy.faults))
+
+
+def test_batches_let_other_threads_run():
+    # A batch of about a second on one thread; a thread that ticks every
+    # millisecond ticks on all through it when the batch releases the GIL, and
+    # not at all when it holds it.
+    quaternions = np.tile([0.82236, 0.36042, 0.43968, 0.02226], (3 << 20, 1))
+    ticks, stop = [], threading.Event()
+
+    def tick():
+        while not stop.is_set():
+            ticks.append(time.monotonic())
+            time.sleep(0.001)
+
+    ticker = threading.Thread(target=tick)
+    ticker.start()
+    try:
+        start = time.monotonic()
+        batch = rotavix.to_eulers(quaternions, threads=1)
+        end = time.monotonic()
+    finally:
+        stop.set()
+        ticker.join()
+    assert batch.converted.all()
+    during = sum(start < t < end for t in ticks)
+    assert during >= 50, f"{during} ticks during a batch of {end - start:.2f} s"
