@@ -31,8 +31,10 @@ std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 const std::uint32_t NaNBits = Bits(std::numeric_limits<float>::quiet_NaN());
 
 // Rows that report, fault or are rejected, among random ones; enough rows for
-// three threads.
-constexpr std::size_t RowCount = 3 * BatchRowsPerThread + 123;
+// three threads, and a count that three does not divide, so that the ranges
+// differ in size and a range cut short leaves rows unconverted.
+constexpr std::size_t RowCount = 3 * BatchRowsPerThread + 124;
+static_assert(RowCount % 3 != 0);
 
 std::vector<double> SampleAngles() {
     std::vector<double> angles = {
