@@ -3,9 +3,11 @@
 // and the cap on workers.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "base/available_cores.h"
 #include "core_limit.h"
@@ -81,7 +83,8 @@ TEST(AvailableCores, FindsTheGroupBelowTheCgroup2Mount) {
 // wherever it lies.
 TEST(AvailableCores, TightestQuotaOfTheGroupAndItsParents) {
     namespace fs = std::filesystem;
-    const fs::path mount = fs::path(testing::TempDir()) / "rotavix-cgroup-test";
+    // One tree per process: other builds' runs of this test may share the folder.
+    const fs::path mount = fs::path(testing::TempDir()) / ("rotavix-cgroup-test-" + std::to_string(::getpid()));
     fs::remove_all(mount);
     fs::create_directories(mount / "outer/inner/leaf");
     const std::string root = mount.string();
