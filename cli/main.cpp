@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     options.Direction = command.Direction;
     options.Convert = command.Convert;
     options.Header = command.Header;
-    options.Jobs = command.Jobs != 0 ? command.Jobs : std::min(rotavix::AvailableCores(), MaxJobs);
+    options.Jobs = command.Jobs != 0 ? command.Jobs : rotavix::WorkerThreads(rotavix::AvailableCores());
     const std::string failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
     return failure.empty() ? 0 : Failed(failure);
 }
