@@ -5,8 +5,8 @@
 set -eu
 cpack=$1 build=$2 debs=$3
 rm -rf "$debs"
-if ! "$cpack" -G DEB -B "$debs" --config "$build/CPackConfig.cmake" >"$build/build_debs.log" 2>&1; then
-    cat "$build/build_debs.log" >&2
+if ! "$cpack" -G DEB -B "$debs" --config "$build/CPackConfig.cmake" >"$debs.log" 2>&1; then
+    cat "$debs.log" >&2
     echo "FAIL: cpack could not build the packages" >&2
     exit 1
 fi
