@@ -1,6 +1,5 @@
 #pragma once
-// The form resource "TFORM1" of the main form TForm1: its controls with their
-// bounds in device pixels of a 120 dpi screen, captions, tab order and handlers.
+// The stored layout of TForm1, in device pixels of a 120 dpi screen.
 
 #include "forms/form_resource.h"
 
