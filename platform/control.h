@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "forms/form_resource.h"
 #include "platform/colors.h"
 #include "platform/component.h"
-#include "forms/form_resource.h"
 
 namespace rotavix {
 

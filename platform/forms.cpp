@@ -140,7 +140,8 @@ void TForm::FirstActivated() {
 
 // Unless a control has the focus already, the first one in tab order gets it.
 void TForm::FocusFirstControl() {
-    if (!TabList.empty() && Window()->focusWidget() == nullptr) TabList.front()->Widget()->setFocus(Qt::OtherFocusReason);
+    if (!TabList.empty() && Window()->focusWidget() == nullptr)
+        TabList.front()->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& binder) {
@@ -178,7 +179,8 @@ void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& b
 
     // The controls are the resource's rows, one each, in the same order.
     for (const std::size_t row : TabStopOrder(resource.Controls)) TabList.push_back(ControlList[row]);
-    for (std::size_t i = 1; i < TabList.size(); ++i) QWidget::setTabOrder(TabList[i - 1]->Widget(), TabList[i]->Widget());
+    for (std::size_t i = 1; i < TabList.size(); ++i)
+        QWidget::setTabOrder(TabList[i - 1]->Widget(), TabList[i]->Widget());
     for (TControl* control : ControlList) control->Loaded();
     UpdateScrollRange();
 }

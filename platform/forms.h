@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/form_resource.h"
 #include "platform/control.h"
 #include "platform/fonts.h"
-#include "forms/form_resource.h"
 #include "platform/pixels.h"
 
 class QScrollArea;

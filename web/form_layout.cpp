@@ -35,12 +35,14 @@ TFormLayout LayOutForm(const TFormResource& form, int pixelsPerInch, const TFont
         form, pixelsPerInch, [&font](const TFontResource& f) { return LineHeight(font, std::abs(f.Height)); });
     TFormLayout layout{std::string(form.Caption), form.Width, form.Height, std::abs(scale.Font.Height), {}, {}};
     for (const TControlResource& row : form.Controls) {
-        const TBounds bounds = ScaleBounds({row.Left, row.Top, row.Width, row.Height}, scale.Numerator, scale.Denominator);
+        const TBounds bounds =
+            ScaleBounds({row.Left, row.Top, row.Width, row.Height}, scale.Numerator, scale.Denominator);
         layout.Controls.push_back({std::string(row.Name), std::string(row.ClassName), std::string(row.Parent),
                                    bounds.Left, bounds.Top, bounds.Width, bounds.Height, std::string(row.Caption),
                                    std::string(row.OnClick)});
     }
-    for (const std::size_t row : TabStopOrder(form.Controls)) layout.TabOrder.emplace_back(form.Controls[row].Name);
+    for (const std::size_t row : TabStopOrder(form.Controls))
+        layout.TabOrder.emplace_back(form.Controls[row].Name);
     return layout;
 }
 
