@@ -8,21 +8,18 @@
 // the same outcomes as the hardware traps: an overflowing store leaves its
 // field unchanged, and a comparison with a NaN takes the "below" branch before
 // it faults.
+//
+// Store rule (StoreFloat, each backend's own in backend/float_store.h): round
+// to float, nearest even. A finite value at or beyond 2^128 * (1 - 2^-25) is an
+// overflow fault and leaves the field as it was; infinities, NaNs (with their
+// sign) and tiny values (subnormal or signed zero) store silently.
 
 #include "backend/conversion_mode.h"  // TConversionMode: the mode a conversion runs under
-#include "backend/float_store.h"      // TryStoreFloat: the rounding store the rule below checks
+#include "backend/float_store.h"      // StoreFloat, by the store rule above
 #include "base/exceptions.h"
 #include "extended/extended.h"
 
 namespace rotavix {
-
-// Store rule: round to float, nearest even. A finite value at or beyond
-// 2^128 * (1 - 2^-25) is an overflow fault and leaves the field as it was;
-// infinities, NaNs (with their sign) and tiny values (subnormal or signed
-// zero) store silently.
-inline void StoreFloat(float& field, TExtended value) {
-    if (!TryStoreFloat(field, value)) throw EOverflow();
-}
 
 // The sign tests: +1 when difference >= 0 (a zero of either sign counts), else
 // -1. An unordered comparison counts as below, so a NaN sets -1, then faults.

@@ -1,17 +1,15 @@
 #pragma once
-// The x87 backend's store of an extended value into a float field.
+// The x87 backend's StoreFloat (the store rule: rotation/numeric_rules.h).
 
 #include <cstdint>
 #include <cstring>
 
+#include "base/exceptions.h"
 #include "extended/extended.h"
 
 namespace rotavix {
 
-// Rounds value to float, nearest even, into field. False when a finite value
-// rounds beyond float's range: then field keeps its bits. Infinities, NaNs
-// (with their sign) and tiny values (subnormal or signed zero) store.
-inline bool TryStoreFloat(float& field, TExtended value) {
+inline void StoreFloat(float& field, TExtended value) {
     // Stored first, with FST to the field itself (the compiler would pass the
     // float through an SSE register and the stack, and the next step loads the
     // field again), then checked on the stored bits in integer registers, which
@@ -25,9 +23,8 @@ inline bool TryStoreFloat(float& field, TExtended value) {
     std::memcpy(&stored, &field, sizeof stored);
     if ((stored & 0x7fffffff) == 0x7f800000 && IsFinite(value)) [[unlikely]] {
         std::memcpy(&field, &old, sizeof old);
-        return false;
+        throw EOverflow();
     }
-    return true;
 }
 
 }  // namespace rotavix
