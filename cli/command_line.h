@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/line_converter.h"
+#include "cli/stream_converter.h"
 
 namespace rotavix::cli {
 
@@ -21,10 +21,8 @@ struct TCommandLine {
     TAction Action = TAction::UsageError;
     std::string Error;  // for UsageError
 
-    TDirection Direction = TDirection::ToQuaternion;
-    TConvertOptions Convert;
-    bool Header = false;
-    unsigned Jobs = 0;  // 0: not given
+    // What to convert and how; Jobs stays 0 unless --jobs gives it.
+    TStreamOptions Stream{.Jobs = 0};
     // Values to convert once; without them (and without "--") standard input is converted.
     std::vector<std::string_view> Values;
     bool ConvertArguments = false;

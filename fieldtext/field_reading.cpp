@@ -1,4 +1,5 @@
-// Text to double: the scanner and the value rules of field reading.
+// Reading a field: the copy and the comma fold, the scanner and the value
+// rules, and ReadFieldNumber over them.
 //
 // The decimal is rounded once to extended, then narrowed to double. The
 // software backend and a C library without strtold_l do the first step in
@@ -10,19 +11,19 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "fieldtext/decimal_to_extended.h"
-#include "fieldtext/field_text.h"
-#include "fieldtext/plain_decimal.h"
+#include "base/byte_scan.h"
 #include "base/exceptions.h"
+#include "fieldtext/decimal_to_extended.h"
+#include "fieldtext/field_reading.h"
 
 #if !ROTAVIX_SOFTWARE_NUMERICS && ROTAVIX_HAVE_STRTOLD_L
 #define ROTAVIX_EXTENDED_READER_X87 1
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
-#include <string>
 #endif
 
 namespace rotavix {
@@ -57,39 +58,48 @@ std::optional<TExtendedBits> StrtoldToExtended(std::string_view significand, lon
 }
 #endif
 
+// The nearest extended value of a long decimal, nullopt beyond the extended
+// range. Its point may be the text's first comma: the readers take a '.'.
+std::optional<TExtendedBits> LongDecimalToExtended(std::string_view significand, long exponent) {
+    std::string folded;
+    if (const std::size_t comma = significand.find(','); comma != std::string_view::npos) {
+        folded.assign(significand);
+        folded[comma] = '.';
+        significand = folded;
+    }
+#if ROTAVIX_EXTENDED_READER_X87
+    return StrtoldToExtended(significand, exponent);
+#else
+    return DecimalToExtended(significand, exponent);
+#endif
+}
+
 // A non-negative decimal, significand * 10^exponent, to double by the value
 // rules; mantissa holds its first digits and power the power of ten of
 // mantissa's last digit; dropped says whether a nonzero digit did not fit.
-double DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
-                       bool dropped) {
+// nullopt when the value leaves the extended range.
+std::optional<double> DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
+                                      bool dropped) {
+    if (!dropped && power >= -MaxExactPower && power <= MaxExactPower) {
 #if ROTAVIX_EXTENDED_READER_X87
-    // Fast path: one extended operation on exact operands rounds the decimal
-    // once; its result lies between 1e-27 and 1e46, where narrowing to double
-    // is plain rounding to nearest. SmallDecimalToExtended does the same.
-    if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
+        // One extended operation on exact operands rounds the decimal once;
+        // its result lies between 1e-27 and 1e46, where narrowing to double
+        // is plain rounding to nearest. SmallDecimalToExtended does the same.
         return static_cast<double>(detail::ExactlyScaled(mantissa, power));
-    const std::optional<TExtendedBits> extended = StrtoldToExtended(significand, exponent);
 #else
-    if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
         return NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
-    const std::optional<TExtendedBits> extended = DecimalToExtended(significand, exponent);
 #endif
-    if (!extended) throw EOverflow();  // the value left the extended range
+    }
+    const std::optional<TExtendedBits> extended = LongDecimalToExtended(significand, exponent);
+    if (!extended) return std::nullopt;
     return NarrowToDouble(*extended);
 }
 
 }  // namespace
 
-double ConvertFieldBuffer(const TFieldText& buffer) {
-#if defined(ROTAVIX_BUFFER_SCAN)
-    TFieldValue value;
-    if (FitsOneLoad(buffer) && detail::ReadPlainDecimal<false>(buffer.data(), buffer.size(), value))
-        return static_cast<double>(value);
-#endif
-    return ConvertFieldText(buffer);
-}
+namespace detail {
 
-double ConvertFieldText(std::string_view s) {
+TFieldReading ScanFieldText(std::string_view s) {
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n && IsBlank(s[i])) ++i;
@@ -99,15 +109,16 @@ double ConvertFieldText(std::string_view s) {
         negative = s[i] == '-';
         ++i;
         // Infinity and NaN only directly after a sign, in capitals; the rest is ignored.
-        if (n - i >= 3 && s.compare(i, 3, "INF") == 0)
-            return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        constexpr double Inf = std::numeric_limits<double>::infinity();
+        if (n - i >= 3 && s.compare(i, 3, "INF") == 0) return {negative ? -Inf : Inf, TFieldFault::None, i + 3};
         if (n - i >= 3 && s.compare(i, 3, "NAN") == 0)
-            return negative ? -__builtin_nan("") : __builtin_nan("");
+            return {negative ? -__builtin_nan("") : __builtin_nan(""), TFieldFault::None, i + 3};
     }
     const double zero = negative ? -0.0 : 0.0;
 
-    // Significand: digits with at most one '.'. The first 19 significant
-    // digits go into mantissa; scale is the power of ten of its last digit.
+    // Significand: digits with at most one point, '.' or the text's first
+    // comma (no comma comes before it). The first 19 significant digits go
+    // into mantissa; scale is the power of ten of its last digit.
     const std::size_t start = i;
     std::uint64_t mantissa = 0;
     int mantissaDigits = 0;
@@ -115,7 +126,7 @@ double ConvertFieldText(std::string_view s) {
     bool anyDigit = false, dropped = false, point = false;
     for (; i < n; ++i) {
         char c = s[i];
-        if (c == '.' && !point) {
+        if ((c == '.' || c == ',') && !point) {
             point = true;
             continue;
         }
@@ -130,27 +141,49 @@ double ConvertFieldText(std::string_view s) {
             if (!point) ++scale;
         }
     }
-    if (!anyDigit) return zero;
+    if (!anyDigit) return {zero, TFieldFault::None, 0};
     const std::string_view significand = s.substr(start, i - start);
 
-    // Exponent: 'e' or 'E', an optional sign, digits; without digits it is 0.
+    // Exponent: 'e' or 'E', an optional sign, digits; without digits it is 0
+    // and not part of the number.
     long exponent = 0;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         std::size_t j = i + 1;
         bool negativeExponent = false;
         if (j < n && (s[j] == '+' || s[j] == '-')) negativeExponent = s[j++] == '-';
+        const std::size_t digits = j;
         for (; j < n && IsDigit(s[j]); ++j)
             if (exponent <= WrittenExponentLimit) exponent = exponent * 10 + (s[j] - '0');
         if (negativeExponent) exponent = -exponent;
+        if (j > digits) i = j;
     }
 
-    if (mantissa == 0 && !dropped) return zero;
-    if (exponent > WrittenExponentLimit) return negative ? -std::numeric_limits<double>::infinity()
-                                                         : std::numeric_limits<double>::infinity();
-    if (exponent < -WrittenExponentLimit) return zero;
+    if (mantissa == 0 && !dropped) return {zero, TFieldFault::None, i};
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    if (exponent > WrittenExponentLimit) return {negative ? -Inf : Inf, TFieldFault::None, i};
+    if (exponent < -WrittenExponentLimit) return {zero, TFieldFault::None, i};
 
-    const double magnitude = DecimalToDouble(significand, exponent, mantissa, scale + exponent, dropped);
-    return negative ? -magnitude : magnitude;
+    const std::optional<double> magnitude = DecimalToDouble(significand, exponent, mantissa, scale + exponent, dropped);
+    if (!magnitude) return {0.0, TFieldFault::Overflow, i};
+    return {negative ? -*magnitude : *magnitude, TFieldFault::None, i};
+}
+
+}  // namespace detail
+
+void CopyFieldText(std::string_view text, TFieldText& buffer) { buffer.assign(text); }
+
+void FoldDecimalComma(TFieldText& buffer) {
+    const char* const text = buffer.data();
+    const auto comma = static_cast<std::size_t>(FindFirstOf<','>(text, text + buffer.size()) - text);
+    if (comma != buffer.size()) buffer[comma] = '.';
+}
+
+double ReadFieldNumber(std::string_view text, TFieldText& buffer) {
+    CopyFieldText(text, buffer);
+    FoldDecimalComma(buffer);
+    const TFieldReading reading = ReadFieldText(buffer, ReadableBytes(buffer));
+    if (reading.Fault == TFieldFault::Overflow) throw EOverflow();
+    return reading.Value;
 }
 
 }  // namespace rotavix
