@@ -141,4 +141,6 @@ unsigned AvailableCores() {
 #endif
 }
 
+unsigned WorkerThreads(unsigned wanted) { return std::clamp(wanted, 1u, MaxWorkers); }
+
 }  // namespace rotavix

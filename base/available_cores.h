@@ -36,4 +36,13 @@ unsigned CgroupQuotaCores(const TCgroupPlace& place);
 // reports), capped by the cgroup's quota; at least 1.
 unsigned AvailableCores();
 
+// The most worker threads the converter (--jobs) and the library (Threads)
+// start, whatever the machine.
+inline constexpr unsigned MaxWorkers = 256;
+
+// The worker threads for a wanted count (a number asked for, or the available
+// cores by default): at least 1, at most MaxWorkers.
+//   300 -> 256    256 -> 256    8 -> 8    1 -> 1    0 -> 1
+unsigned WorkerThreads(unsigned wanted);
+
 }  // namespace rotavix

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/available_cores.h"
 #include "cli/stream_converter.h"
 
 namespace rotavix::cli {
 
-inline constexpr unsigned MaxJobs = 256;
+inline constexpr unsigned MaxJobs = MaxWorkers;
 
 struct TCommandLine {
     enum class TAction { Convert, Help, Version, UsageError };

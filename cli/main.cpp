@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     }
 
     TStreamOptions options = command.Stream;
-    if (options.Jobs == 0) options.Jobs = std::min(rotavix::AvailableCores(), MaxJobs);
+    if (options.Jobs == 0) options.Jobs = rotavix::WorkerThreads(rotavix::AvailableCores());
     const std::string failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
     return failure.empty() ? 0 : Failed(failure);
 }

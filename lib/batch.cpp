@@ -24,7 +24,6 @@
 namespace rotavix {
 namespace {
 
-constexpr unsigned MaxThreads = 256;
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // The caller's arrays: n rows of In doubles in, n rows of Out floats and n flags out.
@@ -99,7 +98,7 @@ TBatchNotes ConvertRange(const Rows& rows, std::size_t begin, std::size_t end) {
 }
 
 unsigned ThreadsFor(std::size_t rowCount, unsigned requested) {
-    const std::size_t limit = std::min(requested != 0 ? requested : AvailableCores(), MaxThreads);
+    const std::size_t limit = WorkerThreads(requested != 0 ? requested : AvailableCores());
     const std::size_t byRows = std::max<std::size_t>(1, rowCount / BatchRowsPerThread);
     return static_cast<unsigned>(std::min(limit, byRows));
 }

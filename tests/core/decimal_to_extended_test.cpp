@@ -68,11 +68,14 @@ TEST(DecimalToExtended, Literals) {
         {"1.82",                     -4951,    "0000:0000000000000000"},
         {"9",                        -4952,    "0000:0000000000000000"},
         {"1000",                     MinInt64, "0000:0000000000000000"},
+        {"0.1",                      MinInt64, "0000:0000000000000000"},
+        {"0.01",                     MinInt64, "0000:0000000000000000"},  // the point's place plus the exponent
         // Beyond the largest extended.
         {"2",                        4932,     "overflow"},
         {"1.19",                     4932,     "overflow"},
         {"1",                        4933,     "overflow"},
         {"0.001",                    MaxInt64, "overflow"},
+        {"10",                       MaxInt64, "overflow"},  // would pass the int64 range
     };
     for (const TDecimalRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.significand << " e" << row.exponent);

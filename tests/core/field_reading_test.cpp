@@ -107,13 +107,14 @@ TEST(ReadFieldNumber, InfinityAndNaNOnlyAfterASignInCapitals) {
 
 TEST(ReadFieldNumber, DecimalComma) {
     ExpectReads({
-        {"1,5",     1.5},
-        {"-0,25",   -0.25},
-        {"1,5E-2",  0.015},
-        {"1,5,7",   1.5},  // only the first comma is folded; the second ends the number
-        {"1,000.5", 1.0},  // "1.000.5": the second point ends it
-        {",5",      0.5},
-        {"1.5,7",   1.5},  // "1.5.7"
+        {"1,5",                  1.5},
+        {"-0,25",                -0.25},
+        {"1,5E-2",               0.015},
+        {"1,5,7",                1.5},  // only the first comma is folded; the second ends the number
+        {"1,5,7000000000000000", 1.5},  // the same past the 16 bytes of one load
+        {"1,000.5",              1.0},  // "1.000.5": the second point ends it
+        {",5",                   0.5},
+        {"1.5,7",                1.5},  // "1.5.7"
     });
 }
 

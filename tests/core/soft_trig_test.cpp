@@ -81,26 +81,30 @@ TEST(SoftSinCos, ReducesByPi66AsTheX87UnitDoes) {
 
 // Results within about 2^-120 of a rounding midpoint: 1 - x^2/2 or x - x^3/6
 // is a midpoint exactly and only the next term decides. The 128-bit pass
-// hands them to the wider one.
+// hands them to the wider one, also when SoftSinCos's other result is decided.
 TEST(SoftSinCos, NearMidpointsTheWiderPassDecides) {
     struct Row {
         const char* name;
-        TExtendedBits (*function)(double);
+        bool cosine;
         double x;
         TExtendedBits result;
     };
     const Row rows[] = {
-        {"cos 2^-32: 1 - 2^-65 + 2^-132.6",  SoftCos, 0x1p-32,   One},
-        {"cos -2^-32",                       SoftCos, -0x1p-32,  One},
-        {"cos 3 2^-32: 1 - 9 2^-65 + ...",   SoftCos, 0x1.8p-31, Ext(0x3ffe, 0xfffffffffffffffc)},
-        {"cos 5 2^-32: 1 - 25 2^-65 + ...",  SoftCos, 0x1.4p-30, Ext(0x3ffe, 0xfffffffffffffff4)},
-        {"sin 3 2^-31: x - 9 2^-94 + ...",   SoftSin, 0x1.8p-30, Ext(0x3fe1, 0xbffffffffffffffc)},
+        {"cos 2^-32: 1 - 2^-65 + 2^-132.6",  true,  0x1p-32,   One},
+        {"cos -2^-32",                       true,  -0x1p-32,  One},
+        {"cos 3 2^-32: 1 - 9 2^-65 + ...",   true,  0x1.8p-31, Ext(0x3ffe, 0xfffffffffffffffc)},
+        {"cos 5 2^-32: 1 - 25 2^-65 + ...",  true,  0x1.4p-30, Ext(0x3ffe, 0xfffffffffffffff4)},
+        {"sin 3 2^-31: x - 9 2^-94 + ...",   false, 0x1.8p-30, Ext(0x3fe1, 0xbffffffffffffffc)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const unsigned long long before = SoftTrigWidePasses();
-        EXPECT_EQ(row.function(row.x), row.result);
+        EXPECT_EQ(row.cosine ? SoftCos(row.x) : SoftSin(row.x), row.result);
         EXPECT_EQ(SoftTrigWidePasses(), before + 1);
+        TExtendedBits sine, cosine;
+        SoftSinCos(row.x, sine, cosine);
+        EXPECT_EQ(row.cosine ? cosine : sine, row.result);
+        EXPECT_EQ(SoftTrigWidePasses(), before + 2);
     }
 }
 
