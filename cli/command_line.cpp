@@ -30,6 +30,7 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     if (args.empty()) return UsageError("no command given");
     TCommandLine line;
     line.Action = TCommandLine::TAction::Convert;
+    line.Stream.Jobs = 0;  // not given
     if (args[0] == "--help" || args[0] == "-h") {
         line.Action = TCommandLine::TAction::Help;
         return line;

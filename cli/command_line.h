@@ -22,8 +22,8 @@ struct TCommandLine {
     TAction Action = TAction::UsageError;
     std::string Error;  // for UsageError
 
-    // What to convert and how; Jobs stays 0 unless --jobs gives it.
-    TStreamOptions Stream{.Jobs = 0};
+    // What to convert and how; ParseCommandLine leaves Jobs 0 unless --jobs gives it.
+    TStreamOptions Stream;
     // Values to convert once; without them (and without "--") standard input is converted.
     std::vector<std::string_view> Values;
     bool ConvertArguments = false;
