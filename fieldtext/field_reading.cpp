@@ -6,7 +6,8 @@
 // integer arithmetic (SmallDecimalToExtended for up to 19 digits times 10^-27
 // to 10^27, DecimalToExtended for the rest); the x87 backend otherwise rounds
 // the short ones with one extended operation and the rest with strtold_l.
-// Both give the nearest extended value, ties to even, so both read alike.
+// Both give the nearest extended value, ties to even, so both read alike
+// (decimal_to_double.cpp and x87/decimal_to_double.cpp; the build picks one).
 
 #include <cstdint>
 #include <limits>
@@ -16,15 +17,8 @@
 
 #include "base/byte_scan.h"
 #include "base/exceptions.h"
-#include "fieldtext/decimal_to_extended.h"
+#include "fieldtext/decimal_to_double.h"
 #include "fieldtext/field_reading.h"
-
-#if !ROTAVIX_SOFTWARE_NUMERICS && ROTAVIX_HAVE_STRTOLD_L
-#define ROTAVIX_EXTENDED_READER_X87 1
-#include <cstdlib>
-#include <cstring>
-#include <locale.h>
-#endif
 
 namespace rotavix {
 namespace {
@@ -34,66 +28,6 @@ constexpr int MaxMantissaDigits = 19;       // any 19 digits fit a uint64 exactl
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-constexpr int MaxExactPower = detail::MaxExactPower;
-
-#if ROTAVIX_EXTENDED_READER_X87
-
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
-}
-
-// glibc's strtold_l rounds the decimal correctly to extended, in the C locale.
-std::optional<TExtendedBits> StrtoldToExtended(std::string_view significand, long exponent) {
-    std::string text(significand);
-    text += 'e';
-    text += std::to_string(exponent);
-    const long double value = strtold_l(text.c_str(), nullptr, CLocale());
-    if (value == std::numeric_limits<long double>::infinity()) return std::nullopt;
-    TExtendedBits bits;  // the first ten bytes of an x87 long double
-    std::memcpy(&bits.Significand, &value, sizeof bits.Significand);
-    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&value) + 8, sizeof bits.SignExponent);
-    return bits;
-}
-#endif
-
-// The nearest extended value of a long decimal, nullopt beyond the extended
-// range. Its point may be the text's first comma: the readers take a '.'.
-std::optional<TExtendedBits> LongDecimalToExtended(std::string_view significand, long exponent) {
-    std::string folded;
-    if (const std::size_t comma = significand.find(','); comma != std::string_view::npos) {
-        folded.assign(significand);
-        folded[comma] = '.';
-        significand = folded;
-    }
-#if ROTAVIX_EXTENDED_READER_X87
-    return StrtoldToExtended(significand, exponent);
-#else
-    return DecimalToExtended(significand, exponent);
-#endif
-}
-
-// A non-negative decimal, significand * 10^exponent, to double by the value
-// rules; mantissa holds its first digits and power the power of ten of
-// mantissa's last digit; dropped says whether a nonzero digit did not fit.
-// nullopt when the value leaves the extended range.
-std::optional<double> DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
-                                      bool dropped) {
-    if (!dropped && power >= -MaxExactPower && power <= MaxExactPower) {
-#if ROTAVIX_EXTENDED_READER_X87
-        // One extended operation on exact operands rounds the decimal once;
-        // its result lies between 1e-27 and 1e46, where narrowing to double
-        // is plain rounding to nearest. SmallDecimalToExtended does the same.
-        return static_cast<double>(detail::ExactlyScaled(mantissa, power));
-#else
-        return NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
-#endif
-    }
-    const std::optional<TExtendedBits> extended = LongDecimalToExtended(significand, exponent);
-    if (!extended) return std::nullopt;
-    return NarrowToDouble(*extended);
-}
 
 }  // namespace
 
@@ -123,11 +57,13 @@ TFieldReading ScanFieldText(std::string_view s) {
     std::uint64_t mantissa = 0;
     int mantissaDigits = 0;
     long scale = 0;
+    std::size_t comma = std::string_view::npos;  // the point's place, when it is a comma
     bool anyDigit = false, dropped = false, point = false;
     for (; i < n; ++i) {
         char c = s[i];
         if ((c == '.' || c == ',') && !point) {
             point = true;
+            if (c == ',') comma = i - start;
             continue;
         }
         if (!IsDigit(c)) break;
@@ -142,7 +78,14 @@ TFieldReading ScanFieldText(std::string_view s) {
         }
     }
     if (!anyDigit) return {zero, TFieldFault::None, 0};
-    const std::string_view significand = s.substr(start, i - start);
+    // The long decimal readers take the point as '.'.
+    std::string_view significand = s.substr(start, i - start);
+    std::string folded;
+    if (comma != std::string_view::npos) {
+        folded.assign(significand);
+        folded[comma] = '.';
+        significand = folded;
+    }
 
     // Exponent: 'e' or 'E', an optional sign, digits; without digits it is 0
     // and not part of the number.
