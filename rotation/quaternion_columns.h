@@ -24,13 +24,19 @@ constexpr std::array<T, 4> ToColumns(const std::array<T, 4>& components, bool sc
     return {components[order[0]], components[order[1]], components[order[2]], components[order[3]]};
 }
 
+// The column that holds each component: the inverse of QuaternionColumns.
+constexpr std::array<std::size_t, 4> ComponentColumns(bool scalarLast) {
+    const std::array<std::size_t, 4> order = QuaternionColumns(scalarLast);
+    std::array<std::size_t, 4> columns{};
+    for (std::size_t column = 0; column < 4; ++column) columns[order[column]] = column;
+    return columns;
+}
+
 // Values in column order put into component order.
 template <class T>
 constexpr std::array<T, 4> FromColumns(const std::array<T, 4>& columns, bool scalarLast) {
-    const std::array<std::size_t, 4> order = QuaternionColumns(scalarLast);
-    std::array<T, 4> components{};
-    for (std::size_t column = 0; column < 4; ++column) components[order[column]] = columns[column];
-    return components;
+    const std::array<std::size_t, 4> at = ComponentColumns(scalarLast);
+    return {columns[at[0]], columns[at[1]], columns[at[2]], columns[at[3]]};
 }
 
 }  // namespace rotavix

@@ -11,8 +11,10 @@
 // Each text is exactly what the window's field shows.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/function_ref.h"
 #include "fieldtext/field_text.h"
@@ -39,6 +41,19 @@ inline std::array<float, 9> MatrixOf(const TRotationState& s) {
     return {s.M11, s.M12, s.M13, s.M21, s.M22, s.M23, s.M31, s.M32, s.M33};
 }
 
+namespace detail {
+// The four component texts in the columns' order, known at compile time: the
+// converter writes them for every line.
+template <bool ScalarLast, class TSink>
+void WriteQuaternionTexts(TConversion& conversion, TSink& sink) {
+    static constexpr std::array<std::size_t, 4> Order = QuaternionColumns(ScalarLast);
+    const std::array<float, 4> q = QuaternionOf(conversion.State);
+    [&]<std::size_t... Column>(std::index_sequence<Column...>) {
+        (sink(WriteFieldNumber(q[Order[Column]], conversion.QuatText[Order[Column]], QuatFormat)), ...);
+    }(std::make_index_sequence<4>{});
+}
+}  // namespace detail
+
 // Hands sink the result texts of a finished conversion in column order, each
 // formatted into the conversion's buffer for its field (QuatText, AngleText;
 // MatrixText for the entries) just before it is handed over.
@@ -46,9 +61,10 @@ template <class TSink>
 void WriteResults(TConversion& conversion, TDirection direction, TResultOptions options, TSink&& sink) {
     const TRotationState& s = conversion.State;
     if (direction == TDirection::ToQuaternion) {
-        const std::array<float, 4> q = QuaternionOf(s);
-        for (const std::size_t component : QuaternionColumns(options.ScalarLast))
-            sink(WriteFieldNumber(q[component], conversion.QuatText[component], QuatFormat));
+        if (options.ScalarLast)
+            detail::WriteQuaternionTexts<true>(conversion, sink);
+        else
+            detail::WriteQuaternionTexts<false>(conversion, sink);
     } else {
         const std::array<float, 3> angles = ResultAnglesOf(s);
         for (std::size_t i = 0; i < angles.size(); ++i)
