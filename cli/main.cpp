@@ -70,6 +70,13 @@ int main(int argc, char** argv) {
     options.Convert = command.Convert;
     options.Header = command.Header;
     options.Jobs = command.Jobs != 0 ? command.Jobs : std::min(rotavix::AvailableCores(), MaxJobs);
+    // Ctrl+C and the like end the run with whole lines written, then the
+    // process as the signal would have.
+    TRunStop stop;
+    StopOnSignals(stop);
+    options.Stop = &stop;
     const std::string failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
-    return failure.empty() ? 0 : Failed(failure);
+    const int status = failure.empty() ? 0 : Failed(failure);
+    if (const int signal = CaughtSignal()) EndBySignal(signal);
+    return status;
 }
