@@ -11,6 +11,7 @@
 // Windows and Node have no poll() for standard input.
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #define ROTAVIX_HAVE_POLL 1
+#include <fcntl.h>
 #include <poll.h>
 #endif
 
@@ -67,6 +68,10 @@ TLineEnds FindLineEnds(const char* text, std::size_t size, std::size_t limit) {
 TChunkReader::TChunkReader(int fd, TChunkLimits limits, const TRunStop* stop) : Fd(fd), Limits(limits), Stop(stop) {
     struct stat status;
     NeverWaits = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+#if ROTAVIX_HAVE_POLL
+    // poll() never finds an end not open for reading readable; read() at once fails there.
+    NeverWaits = NeverWaits || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY;
+#endif
 }
 
 bool TChunkReader::MoreAtHand() const {

@@ -41,7 +41,7 @@ private:
     std::string Carry;  // bytes read after the last chunk's cut
     bool Ended = false;
     bool Stopped = false;
-    bool NeverWaits = false;  // a regular file
+    bool NeverWaits = false;  // a regular file, or an end not open for reading
 };
 
 }  // namespace rotavix::cli

@@ -51,6 +51,9 @@ TEST(ChunkReader, CutsAtLineEndsWithinTheLimits) {
         {"12\n34\n5678\n9",           {"12\n34\n", "5678\n", "9"},       0},  // at most 8 bytes a read
         {"abcdefghijkl\nb\n",         {"abcdefghijkl\nb\n"},             1},  // a long line grows its chunk
         {y20 + "\n" + "ok",           {y20 + "\n", "ok"},                1},  // 20 bytes: at the limit
+        {y20 + "\r\nok",              {y20 + "\r\n", "ok"},              1},  // a CR before LF is no part of it
+        {y20 + "\r",                  {y20 + "\r"},                     1},  // nor at the end of the input
+        {y20 + "\rx\nok\n",           {Oversized, "ok\n"},              1},  // a CR inside the line is
         {std::string(25, 'x') + "\nok\n", {Oversized, "ok\n"},           1},  // dropped up to its line end
         {std::string(21, 'z'),        {Oversized},                       1},  // the last line, dropped
     };
