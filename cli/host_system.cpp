@@ -9,11 +9,9 @@
 #include <initializer_list>
 #else
 #include <signal.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
-#include <initializer_list>
 #endif
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -24,7 +22,8 @@ namespace rotavix::cli {
 namespace {
 
 #if ROTAVIX_STOP_ON_SIGNALS
-std::atomic<int> Caught = 0;
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+std::atomic<int> FirstCaught = 0;
 TRunStop* SignalStop = nullptr;
 
 void RestoreDefault(int signal) {
@@ -36,7 +35,7 @@ void RestoreDefault(int signal) {
 
 void OnStopSignal(int signal) {
     int none = 0;
-    if (Caught.compare_exchange_strong(none, signal)) {
+    if (FirstCaught.compare_exchange_strong(none, signal)) {
         SignalStop->Raise();
         return;
     }
@@ -57,23 +56,32 @@ void PrepareStandardStreams() {
 #endif
 }
 
-void StopOnSignals([[maybe_unused]] TRunStop& stop) {
+TStopOnSignals::TStopOnSignals([[maybe_unused]] TRunStop& stop) {
 #if ROTAVIX_STOP_ON_SIGNALS
     SignalStop = &stop;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : StopSignals) {
         struct sigaction action {}, previous {};
+        if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
         action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;  // the waits that must end at a stop are poll()s, which never restart
-        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
     }
 #endif
 }
 
-int CaughtSignal() {
+TStopOnSignals::~TStopOnSignals() {
 #if ROTAVIX_STOP_ON_SIGNALS
-    return Caught.load();
+    for (int signal : StopSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnStopSignal) RestoreDefault(signal);
+    }
+#endif
+}
+
+int TStopOnSignals::Caught() const {
+#if ROTAVIX_STOP_ON_SIGNALS
+    return FirstCaught.load();
 #else
     return 0;
 #endif

@@ -10,14 +10,20 @@ namespace rotavix::cli {
 // a closed pipe fail with EPIPE instead of ending the process.
 void PrepareStandardStreams();
 
-// From now on SIGINT, SIGTERM and SIGHUP raise stop, so that a run ends
+// While it lives, SIGINT, SIGTERM and SIGHUP raise stop, so that a run ends
 // after its write in progress, with whole lines; a second one ends the
 // process at once. A signal the process was started ignoring stays ignored.
 // Windows and WebAssembly keep their own handling.
-void StopOnSignals(TRunStop& stop);
+class TStopOnSignals {
+public:
+    explicit TStopOnSignals(TRunStop& stop);
+    ~TStopOnSignals();  // the signals' default actions again
+    TStopOnSignals(const TStopOnSignals&) = delete;
+    TStopOnSignals& operator=(const TStopOnSignals&) = delete;
 
-// The first signal StopOnSignals caught, or 0.
-int CaughtSignal();
+    // The first signal caught, or 0.
+    int Caught() const;
+};
 
 // Ends the process by signal, as the signal's default action does, so that
 // the shell sees its status (130 for SIGINT, 143 for SIGTERM).

@@ -73,10 +73,15 @@ int main(int argc, char** argv) {
     // Ctrl+C and the like end the run with whole lines written, then the
     // process as the signal would have.
     TRunStop stop;
-    StopOnSignals(stop);
     options.Stop = &stop;
-    const std::string failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
+    std::string failure;
+    int caught;
+    {
+        const TStopOnSignals signals(stop);
+        failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
+        caught = signals.Caught();
+    }
     const int status = failure.empty() ? 0 : Failed(failure);
-    if (const int signal = CaughtSignal()) EndBySignal(signal);
+    if (caught != 0) EndBySignal(caught);
     return status;
 }
