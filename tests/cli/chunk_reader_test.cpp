@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/chunk_reader.h"
@@ -106,6 +109,24 @@ TEST(ChunkReader, HandsOverWholeLinesWithoutWaitingForMore) {
     ASSERT_TRUE(reader.Next(chunk, [] {}));
     EXPECT_EQ(chunk.Input, "2\n");
     EXPECT_FALSE(reader.Next(chunk, [] {}));
+    ::close(fds[0]);
+}
+
+// Input left non-blocking by whoever shares it is waited for, not an error.
+TEST(ChunkReader, WaitsForNonBlockingInput) {
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+    TChunkReader reader(fds[0], Tiny);
+    TChunk chunk;
+    std::thread producer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(::write(fds[1], "1\n", 2), 2);
+        ::close(fds[1]);
+    });
+    std::vector<std::string> chunks;
+    EXPECT_NO_THROW(while (reader.Next(chunk, [] {})) chunks.push_back(chunk.Input));
+    producer.join();
+    EXPECT_EQ(chunks, std::vector<std::string>{"1\n"});
     ::close(fds[0]);
 }
 
