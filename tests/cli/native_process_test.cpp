@@ -121,7 +121,9 @@ TEST_F(ConverterSignals, StopAfterWholeLines) {
                 SCOPED_TRACE(testing::Message() << "signal " << signal << ", --jobs " << jobs << ", run " << repeat);
                 const std::size_t readBefore = 100'000 + 517'211 * static_cast<std::size_t>(repeat);
                 const auto process = StartAndReadUpTo(jobs, readBefore);
-                if (repeat % 3 != 0) std::this_thread::sleep_for(10ms);  // the writer waits in write()
+                if (repeat % 3 != 0) {
+                    EXPECT_TRUE(process->FillOutputPipe(10));  // its write waits for the reader
+                }
                 ASSERT_EQ(::kill(process->Pid(), signal), 0);
                 const auto signalled = TClock::now();
                 process->Send({}, true);  // the producer goes idle
@@ -145,7 +147,7 @@ TEST_F(ConverterSignals, SecondSignalEndsAtOnce) {
     for (const std::string jobs : {"1", "8"}) {
         SCOPED_TRACE(jobs);
         const auto process = StartAndReadUpTo(jobs, 300'000);
-        std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(process->FillOutputPipe(10));
         ASSERT_EQ(::kill(process->Pid(), SIGTERM), 0);
         EXPECT_EQ(process->Wait(0.2), -1) << "ended before its write finished";
         ASSERT_EQ(::kill(process->Pid(), SIGINT), 0);

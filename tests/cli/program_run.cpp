@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,13 @@ void TConvertProcess::Send(std::string_view input, bool keepOpen) {
     if (Pending.empty() && !KeepOpen) Close(Input);
 }
 
+void TConvertProcess::WriteSome() {
+    const ssize_t n = ::write(Input, Pending.data(), std::min<std::size_t>(Pending.size(), 1 << 16));
+    if (n > 0) Pending.remove_prefix(static_cast<std::size_t>(n));
+    if (n < 0 && errno != EAGAIN && errno != EINTR) Pending = {};  // EPIPE: it stopped reading
+    if (Pending.empty() && !KeepOpen) Close(Input);
+}
+
 bool TConvertProcess::Exchange(double seconds, const std::function<bool()>& until) {
     const auto deadline = After(seconds);
     char block[1 << 16];
@@ -129,12 +137,7 @@ bool TConvertProcess::Exchange(double seconds, const std::function<bool()>& unti
         if (left <= 0) return false;
         const int ready = ::poll(fds, 3, static_cast<int>(std::min<long long>(left, 1000)));
         Check(ready >= 0 || errno == EINTR, "poll");
-        if (fds[0].revents != 0) {
-            const ssize_t n = ::write(Input, Pending.data(), std::min(Pending.size(), sizeof block));
-            if (n > 0) Pending.remove_prefix(static_cast<std::size_t>(n));
-            if (n < 0 && errno != EAGAIN && errno != EINTR) Pending = {};  // EPIPE: it stopped reading
-            if (Pending.empty() && !KeepOpen) Close(Input);
-        }
+        if (fds[0].revents != 0) WriteSome();
         for (auto [index, text] : {std::pair{1, &Out}, std::pair{2, &Err}}) {
             if (fds[index].revents == 0) continue;
             int& fd = index == 1 ? OutRead : ErrRead;
@@ -146,6 +149,31 @@ bool TConvertProcess::Exchange(double seconds, const std::function<bool()>& unti
         }
     }
     return true;
+}
+
+bool TConvertProcess::FillOutputPipe(double seconds) {
+    // A write stops when the pipe has no free page, which it may hold part
+    // full: whenever the output stops growing short of the capacity, it is
+    // read, and the next write starts on empty pages, which it fills.
+    const int capacity = ::fcntl(OutRead, F_GETPIPE_SZ);
+    Check(capacity > 0, "F_GETPIPE_SZ");
+    for (auto [deadline, before] = std::pair{After(seconds), -1};;) {
+        int unread = 0;
+        Check(::ioctl(OutRead, FIONREAD, &unread) == 0, "FIONREAD");
+        if (unread >= capacity) return true;
+        if (TClock::now() >= deadline) return false;
+        if (unread > 0 && unread == before) {
+            const std::size_t size = Out.size();
+            Out.resize(size + static_cast<std::size_t>(unread));
+            const ssize_t n = ::read(OutRead, Out.data() + size, static_cast<std::size_t>(unread));
+            Out.resize(size + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+            unread = -1;
+        }
+        before = unread;
+        pollfd input{Pending.empty() ? -1 : Input, POLLOUT, 0};  // input goes on, for the output to come
+        Check(::poll(&input, 1, 2) >= 0 || errno == EINTR, "poll");
+        if (input.revents != 0) WriteSome();
+    }
 }
 
 int TConvertProcess::Wait(double seconds) {

@@ -55,6 +55,11 @@ public:
     // process has closed both, or `seconds` have passed; false in that last case.
     bool Exchange(double seconds, const std::function<bool()>& until = {});
 
+    // Writes the input but reads nothing until the pipe of its standard
+    // output is full, so that its next write waits for the reader; false
+    // after `seconds`.
+    bool FillOutputPipe(double seconds);
+
     // Its status as TRun has it, once it has ended; -1 if it still runs after
     // `seconds`.
     int Wait(double seconds);
@@ -63,6 +68,8 @@ public:
     std::string Err;
 
 private:
+    void WriteSome();  // of the input, as much as its pipe takes now
+
     pid_t Child = -1;
     int Input = -1, OutRead = -1, ErrRead = -1;
     std::string_view Pending;
