@@ -199,7 +199,8 @@ TEST(ConverterJobs, OutputIndependentOfJobCount) {
 
 // A failure ends the run at once also while the producer has nothing more to
 // give and keeps the input open, as `tail -f` does: the reader waiting for
-// input is woken.
+// input is woken. (Not on Windows, where a read waiting for input cannot be
+// woken: there only one job's run ends at once.)
 TEST(ConverterStreamErrors, EndWhileTheInputIsIdle) {
     const struct {
         std::string Jobs;
@@ -212,6 +213,9 @@ TEST(ConverterStreamErrors, EndWhileTheInputIsIdle) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Jobs + " / " + row.Err);
+#if ROTAVIX_CONVERTER_ON_WINDOWS
+        if (row.Jobs != "1") continue;
+#endif
         TConvertProcess process({"to-quaternion", "--jobs", row.Jobs}, row.Output);
         process.Send("30\t45\t60\n1\t2\t3\n", true);
         EXPECT_TRUE(process.Exchange(2.0)) << "still running after 2 s";
