@@ -110,7 +110,7 @@ bench: build
 	./build/bin/rotavix-bench
 
 # The batch panel on a 10,000,000-line file: the longest main-thread task and
-# the peak memory (see the README).
+# the peak memory (see docs/measurements.md).
 BENCH_LINES ?= 10000000
 bench-web: test-web
 	node bench/web_batch_bench.mjs build/web build/web-tools build-software/bin/rotavix-convert \
