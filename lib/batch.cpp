@@ -103,9 +103,20 @@ TBatchNotes ConvertRange(const Rows& rows, std::size_t begin, std::size_t end) {
     return std::move(range.Notes);
 }
 
+// The cores the process may use, found on the first batch large enough to
+// share and kept: reading the affinity mask and the cgroup files costs far
+// more than converting a few thousand rows.
+unsigned ProcessCores() {
+    static const unsigned cores = AvailableCores();
+    return cores;
+}
+
+// A thread gets at least BatchRowsPerThread rows, so a small batch runs on the
+// calling thread whatever was asked for.
 unsigned ThreadsFor(std::size_t rowCount, unsigned requested) {
-    const std::size_t limit = WorkerThreads(requested != 0 ? requested : AvailableCores());
-    const std::size_t byRows = std::max<std::size_t>(1, rowCount / BatchRowsPerThread);
+    const std::size_t byRows = rowCount / BatchRowsPerThread;
+    if (byRows <= 1) return 1;
+    const std::size_t limit = WorkerThreads(requested != 0 ? requested : ProcessCores());
     return static_cast<unsigned>(std::min(limit, byRows));
 }
 

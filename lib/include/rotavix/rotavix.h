@@ -87,8 +87,9 @@ TEulerResult ToEuler(double q1, double q2, double q3, double q4);
 // rows of A, B, C and writes rows of Q1..Q4; ToEulers the reverse.
 struct TBatchOptions {
     bool ScalarLast = false;  // quaternion rows are x, y, z, w (Q2 Q3 Q4 Q1), in and out
-    unsigned Threads = 0;     // 0: every core the process may run on; N: at most N threads.
-                              // A thread gets at least BatchRowsPerThread rows.
+    unsigned Threads = 0;     // 0: every core the process may run on (counted once per process);
+                              // N: at most N threads. A thread gets at least BatchRowsPerThread
+                              // rows, so a smaller batch runs on the calling thread.
 };
 inline constexpr std::size_t BatchRowsPerThread = 4096;
 
