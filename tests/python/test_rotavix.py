@@ -103,9 +103,9 @@ def test_arguments_are_texts_or_numbers():
         rotavix.to_quaternion("30", 45, 60)
     with pytest.raises(TypeError):
         rotavix.to_euler(None, 0, 0, 0)
-    for convert, shape in [(rotavix.to_quaternions, (4, 4)), (rotavix.to_quaternions, (3,)),
+    for convert, shape in [(rotavix.to_quaternions, (4, 4)), (rotavix.to_quaternions, ()),
                            (rotavix.to_eulers, (2, 3)), (rotavix.to_eulers, (1, 4, 1))]:
-        with pytest.raises(ValueError, match="must be an \\(n, [34]\\) array"):
+        with pytest.raises(ValueError, match=r"must be a row of [34] values or an \(\.\.\., [34]\) array"):
             convert(np.zeros(shape))
     empty = rotavix.to_eulers(np.zeros((0, 4)))
     assert empty.values.shape == (0, 3) and empty.values.dtype == np.float32
