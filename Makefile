@@ -22,7 +22,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
-           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev \
+           clang libclang-rt-14-dev dpkg-dev file libmpfr-dev lintian man-db \
            python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy \
            emscripten chromium
 
@@ -194,7 +194,7 @@ bench-scipy: build
 	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/scipy_compare.py $(BUILD)/bin/rotavix-convert
 
 # make package : the .deb packages rotavix (the window and rotavix-convert),
-#                rotavix-dev (the C++ library) and python3-rotavix, built by CPack into $(BUILD)/
+#                librotavix-dev (the C++ library) and python3-rotavix, built by CPack into $(BUILD)/
 package: build
 	cd $(BUILD) && cpack -G DEB
 

@@ -127,9 +127,9 @@ TEST(ConverterCommandLine, Version) {
     const TRun run = RunConvert({"--version"});
     EXPECT_EQ(run.Status, 0);
 #if ROTAVIX_SOFTWARE_NUMERICS
-    EXPECT_EQ(run.Out, "rotavix-convert 1.1.0 (numerics: software)\n");
+    EXPECT_EQ(run.Out, "rotavix-convert 1.2.0 (numerics: software)\n");
 #else
-    EXPECT_EQ(run.Out, "rotavix-convert 1.1.0 (numerics: x87)\n");
+    EXPECT_EQ(run.Out, "rotavix-convert 1.2.0 (numerics: x87)\n");
 #endif
 }
 

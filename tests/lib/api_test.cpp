@@ -81,7 +81,7 @@ TEST(LibraryContract, ValuesOfTheRecord) {
     EXPECT_EQ(Bits(rejected.Quaternion), Bits(std::array<float, 4>{1, 1, 1, 1}));
     EXPECT_EQ(Bits(rejected.Matrix), Bits(std::array<float, 9>{}));
     EXPECT_EQ(rejected.Texts, (std::array<std::string, 3>{}));
-    EXPECT_EQ(std::string(LibraryVersion()), "1.1.0");
+    EXPECT_EQ(std::string(LibraryVersion()), "1.2.0");
 }
 
 // A number takes the place of the value its text reads as: the same outcome,

@@ -1,11 +1,13 @@
 #!/bin/sh
-# installed_check.sh install|deb BUILD_DIR SOURCE_DIR PYTHON PYTHON_DIR
+# installed_check.sh install BUILD_DIR SOURCE_DIR PYTHON PYTHON_DIR
+# installed_check.sh deb DEBS_DIR SOURCE_DIR PYTHON PYTHON_DIR
 # The library as a program outside Rotavix finds it: installed by
 # `cmake --install` into a scratch prefix, or unpacked from the .deb packages
-# that CPack builds. There the example consumer is built twice, with
-# find_package(Rotavix) and with pkg-config, both with -ffast-math, and must
-# print the converter's contract lines; Debian's python3 must import the
-# installed module (PYTHON_DIR, relative to the prefix; empty: no module).
+# in DEBS_DIR (tests/package builds them). There the example consumer is built
+# twice, with find_package(Rotavix) and with pkg-config, both with -ffast-math,
+# and must print the converter's contract lines; Debian's python3 must import
+# the installed module (PYTHON_DIR, relative to the prefix; empty: no module;
+# the packages have it in lib/python3/dist-packages).
 set -eu
 mode=$1 build=$2 source=$3 python=$4 python_dir=${5:-}
 scratch=$(mktemp -d)
@@ -22,24 +24,11 @@ install)
     cmake --install "$build" --prefix "$prefix" >/dev/null
     ;;
 deb)
-    # The packages are built from the configured prefix, /usr.
-    cpack -G DEB -B "$scratch/debs" --config "$build/CPackConfig.cmake" >/dev/null
-    for package in rotavix rotavix-dev ${python_dir:+python3-rotavix}; do
-        deb=$(ls "$scratch"/debs/${package}_*_amd64.deb 2>/dev/null) || fail "no package $package"
-        [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "$deb is not $package"
-        [ "$(dpkg-deb -f "$deb" Version)" = "1.1.0" ] || fail "$package has version $(dpkg-deb -f "$deb" Version)"
+    for deb in "$build"/*.deb; do
         dpkg-deb -x "$deb" "$scratch/root"
     done
-    dpkg-deb -c "$scratch"/debs/rotavix_*_amd64.deb | grep -q ' ./usr/bin/rotavix-convert$' ||
-        fail "rotavix lacks rotavix-convert"
-    if dpkg-deb -c "$scratch"/debs/rotavix_*_amd64.deb | grep -q 'rotavix\.h\|librotavix\.a\|cpython'; then
-        fail "rotavix carries files of the other packages"
-    fi
-    if [ -n "$python_dir" ]; then
-        depends=$(dpkg-deb -f "$scratch"/debs/python3-rotavix_*_amd64.deb Depends)
-        echo "$depends" | grep -q 'python3-numpy' || fail "python3-rotavix does not depend on numpy: $depends"
-    fi
     prefix=$scratch/root/usr
+    python_dir=${python_dir:+lib/python3/dist-packages}
     ;;
 *)
     fail "unknown mode $mode"
@@ -68,7 +57,7 @@ check_consumer() {  # check_consumer PROGRAM HOW
         cmp -s "$scratch/$command.out" "$scratch/$command.expected" ||
             fail "$2: $command lines differ: $(diff "$scratch/$command.expected" "$scratch/$command.out")"
     done
-    grep -qx 'rotavix 1.1.0: 30, 45, 60 -> 0.82236 0.36042 0.43968 0.02226' "$scratch/stderr" ||
+    grep -qx 'rotavix 1.2.0: 30, 45, 60 -> 0.82236 0.36042 0.43968 0.02226' "$scratch/stderr" ||
         fail "$2: the batch gave $(cat "$scratch/stderr")"
 }
 
@@ -82,11 +71,11 @@ mkdir "$scratch/v2"
 printf 'cmake_minimum_required(VERSION 3.25)\nproject(V2 LANGUAGES CXX)\nfind_package(Rotavix 2 REQUIRED)\n' \
     >"$scratch/v2/CMakeLists.txt"
 if cmake -S "$scratch/v2" -B "$scratch/v2/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null 2>&1; then
-    fail "find_package(Rotavix 2) was satisfied by 1.1.0"
+    fail "find_package(Rotavix 2) was satisfied by 1.2.0"
 fi
 
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
-[ "$(pkg-config --modversion rotavix)" = "1.1.0" ] || fail "pkg-config gives version $(pkg-config --modversion rotavix)"
+[ "$(pkg-config --modversion rotavix)" = "1.2.0" ] || fail "pkg-config gives version $(pkg-config --modversion rotavix)"
 # shellcheck disable=SC2046
 g++ -std=c++20 -O2 -ffast-math "$source/examples/consumer/main.cpp" -o "$scratch/pc-consumer" \
     $(pkg-config --cflags --libs rotavix) || fail "the pkg-config consumer does not build"

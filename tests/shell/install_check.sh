@@ -1,9 +1,9 @@
 #!/bin/sh
 # install_check.sh BUILD_DIR
 # Installs the build into a scratch prefix as `cmake --install` does for a
-# user, and checks what a desktop finds there: both programs in bin/, a valid
-# desktop entry that starts rotavix with the icon Rotavix, and the icon in the
-# hicolor theme in every size.
+# user, and checks what a desktop finds there: both programs in bin/ with their
+# manual pages, a valid desktop entry that starts rotavix with the icon
+# Rotavix, and the icon in the hicolor theme in every size.
 set -eu
 build=$1
 prefix=$(mktemp -d)
@@ -17,6 +17,7 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for program in rotavix rotavix-convert; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
+    [ -f "$prefix/share/man/man1/$program.1.gz" ] || fail "share/man/man1/$program.1.gz missing"
 done
 entry=$prefix/share/applications/Rotavix.desktop
 [ -f "$entry" ] || fail "share/applications/Rotavix.desktop missing"

@@ -43,7 +43,7 @@
 
 namespace rotavix {
 
-// The library's version, "1.1.0".
+// The library's version, "1.2.0".
 const char* LibraryVersion() noexcept;
 
 enum class TOutcome : std::uint8_t {
