@@ -1,6 +1,7 @@
 // The library's batch calls as ratios measured in one run: small batches with
 // the default thread count beside Threads = 1 (the default must not cost more
-// than one thread where there is nothing to share).
+// than one thread where there is nothing to share), and rows that fault beside
+// ordinary rows (a fault must not cost a row much more than its conversion).
 //
 //   rotavix-library-bench [rounds]
 //
@@ -10,10 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -61,7 +64,7 @@ struct TContender {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     std::vector<TContender> contenders;
-    for (std::size_t rows : {1, 1000}) {
+    for (std::size_t rows : {1, 1000}) {  // contenders 0 to 3
         for (unsigned threads : {0u, 1u}) {
             auto in = std::make_shared<std::vector<double>>(RandomAngles(rows));
             auto out = std::make_shared<std::vector<float>>(4 * rows);
@@ -73,18 +76,35 @@ int main(int argc, char** argv) {
                                   {}});
         }
     }
+    // 1,000 rows on one thread: ordinary ones, and ones that fault on a NaN
+    // (an invalid operation at the first sign test) or on storing 1e39.
+    const std::size_t faultRows = 1000;
+    for (const double fill : {0.0, std::numeric_limits<double>::quiet_NaN(), 1e39}) {
+        auto in = std::make_shared<std::vector<double>>(RandomAngles(faultRows));
+        if (fill != 0.0)
+            for (std::size_t row = 0; row < faultRows; ++row) (*in)[3 * row] = fill;
+        auto out = std::make_shared<std::vector<float>>(4 * faultRows);
+        auto marks = std::make_shared<std::vector<std::uint8_t>>(faultRows);
+        contenders.push_back({fill == 0.0 ? "ordinary rows" : std::isnan(fill) ? "rows with a NaN" : "rows with 1e39",
+                              [in, out, marks] { rotavix::ToQuaternions(*in, *out, *marks, {.Threads = 1}); },
+                              {}});
+    }
     for (int round = 0; round < rounds; ++round)
         for (TContender& contender : contenders) contender.Seconds.push_back(SecondsPerCall(contender.Convert));
 
     std::printf("ToQuaternions, median of %d rounds\n", rounds);
     for (const TContender& contender : contenders)
         std::printf("  %-22s %10.3f us a call\n", contender.Name.c_str(), Median(contender.Seconds) * 1e6);
-    for (std::size_t i = 0; i + 1 < contenders.size(); i += 2) {
+    const auto medianRatio = [&](std::size_t a, std::size_t b) {
         std::vector<double> ratios;
-        for (int round = 0; round < rounds; ++round)
-            ratios.push_back(contenders[i].Seconds[round] / contenders[i + 1].Seconds[round]);
+        for (int round = 0; round < rounds; ++round) ratios.push_back(contenders[a].Seconds[round] / contenders[b].Seconds[round]);
+        return Median(ratios);
+    };
+    for (std::size_t i = 0; i + 1 < 4; i += 2) {
         const std::string rows = contenders[i].Name.substr(0, contenders[i].Name.find(','));
-        std::printf("  %s: default / Threads 1 = %.2fx the time\n", rows.c_str(), Median(ratios));
+        std::printf("  %s: default / Threads 1 = %.2fx the time\n", rows.c_str(), medianRatio(i, i + 1));
     }
+    for (std::size_t i = 5; i < 7; ++i)
+        std::printf("  faulting / ordinary rows, %s: %.2fx the time\n", contenders[i].Name.c_str(), medianRatio(i, 4));
     return 0;
 }

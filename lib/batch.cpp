@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/available_cores.h"
-#include "base/exceptions.h"
+#include "base/fault_record.h"
 #include "base/math_error_report.h"
 #include "lib/caller_state.h"
 #include "rotavix/rotavix.h"
@@ -74,30 +74,37 @@ struct TEulerRows : TRowArrays<4, 3> {
     }
 };
 
-// The hook's context: the row being converted and the notes of one range.
+// The hook's context: the row being converted, its fault and the notes of one range.
 struct TRangeNotes {
     std::size_t Row = 0;
+    TFaultRecord Fault;
     TBatchNotes Notes;
 };
 
+// A report after the row's fault is dropped: a single conversion would have
+// stopped at the fault.
 void CollectRowReport(void* context, std::string_view text) {
     auto& range = *static_cast<TRangeNotes*>(context);
-    range.Notes.Reports.push_back({range.Row, std::string(text)});
+    if (range.Fault.First == TFaultKind::None) range.Notes.Reports.push_back({range.Row, std::string(text)});
 }
 
+// Faults are noted in the range's record rather than thrown: a faulting row
+// runs on to the end of its conversion and is then marked, at about the cost
+// of any other row.
 template <class Rows>
 TBatchNotes ConvertRange(const Rows& rows, std::size_t begin, std::size_t end) {
     TRangeNotes range;
     const TScopedMathErrorHook hook({&CollectRowReport, &range});
+    const TScopedFaultRecord faults(range.Fault);
     const TConversionMode mode;  // once for the range; each row's conversion then finds it set
     TConversion conversion;
     for (std::size_t row = begin; row < end; ++row) {
         range.Row = row;
-        try {
-            rows.Convert(conversion, row);
-        } catch (const EMathError& fault) {
+        rows.Convert(conversion, row);
+        if (range.Fault.First != TFaultKind::None) [[unlikely]] {
             rows.Mark(row, RowFault);
-            range.Notes.Faults.push_back({row, fault.Message});
+            range.Notes.Faults.push_back({row, FaultMessage(range.Fault.First)});
+            range.Fault.First = TFaultKind::None;
         }
     }
     return std::move(range.Notes);

@@ -7,12 +7,13 @@
 // by zero and overflow. These are detected here by explicit checks, which give
 // the same outcomes as the hardware traps: an overflowing store leaves its
 // field unchanged, and a comparison with a NaN takes the "below" branch before
-// it faults.
+// it faults. A fault is thrown, or noted in the thread's fault record
+// (base/fault_record.h), after which the conversion runs on from that outcome.
 
 #include <cstdint>
 #include <cstring>
 
-#include "base/exceptions.h"
+#include "base/fault_record.h"
 #include "rotation/extended.h"
 
 namespace rotavix {
@@ -66,7 +67,10 @@ inline constexpr TExtended FloatOverflowBound = 0x1.ffffffp127;  // exact as a d
 // (with their sign) and tiny values (subnormal or signed zero) store silently.
 inline void StoreFloat(float& field, TExtended value) {
 #if ROTAVIX_SOFTWARE_NUMERICS
-    if (IsFinite(value) && Magnitude(value) >= FloatOverflowBound) throw EOverflow();
+    if (IsFinite(value) && Magnitude(value) >= FloatOverflowBound) [[unlikely]] {
+        RaiseOverflow();
+        return;
+    }
     field = static_cast<float>(value);
 #else
     // Stored first, with FST to the field itself (the compiler would pass the
@@ -81,7 +85,7 @@ inline void StoreFloat(float& field, TExtended value) {
     std::memcpy(&stored, &field, sizeof stored);
     if ((stored & 0x7fffffff) == 0x7f800000 && IsFinite(value)) [[unlikely]] {
         std::memcpy(&field, &old, sizeof old);
-        throw EOverflow();
+        RaiseOverflow();
     }
 #endif
 }
@@ -89,21 +93,28 @@ inline void StoreFloat(float& field, TExtended value) {
 // The sign tests: +1 when difference >= 0 (a zero of either sign counts), else
 // -1. An unordered comparison counts as below, so a NaN sets -1, then faults.
 inline void StoreSignOf(float& sign, TExtended difference) {
-    if (IsNaN(difference)) {
+    if (IsNaN(difference)) [[unlikely]] {
         sign = -1.0f;
-        throw EInvalidOp();
+        RaiseInvalidOp();
+        return;
     }
     sign = difference >= 0.0 ? 1.0f : -1.0f;
 }
 
 // An ordered comparison of an extended value with a constant; a NaN faults.
 inline bool IsAbove(TExtended value, TExtended limit) {
-    if (IsNaN(value)) throw EInvalidOp();
+    if (IsNaN(value)) [[unlikely]] {
+        RaiseInvalidOp();
+        return false;
+    }
     return value > limit;
 }
 
 inline bool IsBelow(TExtended value, TExtended limit) {
-    if (IsNaN(value)) throw EInvalidOp();
+    if (IsNaN(value)) [[unlikely]] {
+        RaiseInvalidOp();
+        return true;
+    }
     return value < limit;
 }
 

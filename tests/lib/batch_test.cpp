@@ -38,7 +38,8 @@ static_assert(RowCount % 3 != 0);
 
 std::vector<double> SampleAngles() {
     std::vector<double> angles = {
-        30, 45, 60,   -150, -30, 90,   NAN, 0, 0,   1e39, 0, 0,   5.2e17, 1, 2,   180, 0, 0,   -0.0, 1e-40, 0.1,
+        30, 45, 60,   -150, -30, 90,   1e39, -30, 90,   NAN, 0, 0,   1e39, 0, 0,   5.2e17, 1, 2,   180, 0, 0,
+        -0.0, 1e-40, 0.1,
     };
     std::mt19937_64 random(20261222);
     std::uniform_real_distribution<double> degrees(-400, 400);
@@ -51,8 +52,8 @@ std::vector<double> SampleAngles() {
 
 std::vector<double> SampleQuaternions() {
     std::vector<double> q = {
-        0.82236, 0.36042, 0.43968, 0.02226,   0.70711, 0, 0.70711, 0,   0.70711, 0, -0.70711, 0,
-        1, 1, 1, 1,   INFINITY, 0, 0, 0,   0, NAN, 0, 0,   0, 0, 1e39, 0,   -1, -0.0, -0.0, -0.0,
+        0.82236, 0.36042, 0.43968, 0.02226,   0.70711, 0, 0.70711, 0,   0.70711, 0, 1e39, 0,
+        0.70711, 0, -0.70711, 0,   1, 1, 1, 1,   INFINITY, 0, 0, 0,   0, NAN, 0, 0,   0, 0, 1e39, 0,   -1, -0.0, -0.0, -0.0,
     };
     std::mt19937_64 random(122026);
     std::normal_distribution<double> component;
@@ -78,7 +79,7 @@ TEST(Batch, QuaternionsAsSingleConversions) {
         for (const std::string& report : r.Reports) reports.emplace_back(row, report);
         if (r.Outcome == TOutcome::Fault) faults.emplace_back(row, r.Fault);
     }
-    ASSERT_EQ(faults.size(), 3u);   // NaN, 1e39, 5.2e17
+    ASSERT_EQ(faults.size(), 4u);   // 1e39 twice, NaN, 5.2e17
     ASSERT_GT(reports.size(), 1u);  // -150, -30, 90 among them
 
     for (const bool scalarLast : {false, true})
@@ -113,7 +114,7 @@ TEST(Batch, EulersAsSingleConversions) {
         for (const std::string& report : r.Reports) reports.emplace_back(row, report);
         if (r.Outcome == TOutcome::Fault) faults.emplace_back(row, r.Fault);
     }
-    ASSERT_EQ(faults.size(), 2u);  // NaN, 1e39
+    ASSERT_EQ(faults.size(), 3u);  // 1e39 twice, NaN
     ASSERT_EQ(reports.size(), 4u);  // the two gimbal locks
     ASSERT_GT(std::count(expectedFlags.begin(), expectedFlags.end(), RowRejected), 100);
 

@@ -172,7 +172,7 @@ ROWS = 3 * 4096 + 77
 
 
 def sample_angles():
-    special = [[30, 45, 60], [-150, -30, 90], [math.nan, 0, 0], [1e39, 0, 0], [5.2e17, 1, 2],
+    special = [[30, 45, 60], [-150, -30, 90], [1e39, -30, 90], [math.nan, 0, 0], [1e39, 0, 0], [5.2e17, 1, 2],
                [180, 0, 0], [-0.0, 1e-40, 0.1]]
     rng = np.random.default_rng(20261222)
     angles = rng.uniform(-400, 400, size=(ROWS, 3))
@@ -182,7 +182,8 @@ def sample_angles():
 
 
 def sample_quaternions():
-    special = [[0.82236, 0.36042, 0.43968, 0.02226], [0.70711, 0, 0.70711, 0], [0.70711, 0, -0.70711, 0],
+    special = [[0.82236, 0.36042, 0.43968, 0.02226], [0.70711, 0, 0.70711, 0], [0.70711, 0, 1e39, 0],
+               [0.70711, 0, -0.70711, 0],
                [1, 1, 1, 1], [math.inf, 0, 0, 0], [0, math.nan, 0, 0], [0, 0, 1e39, 0], [-1, -0.0, -0.0, -0.0]]
     rng = np.random.default_rng(122026)
     q = rng.normal(size=(ROWS, 4))
@@ -230,7 +231,7 @@ def assert_batch_is(batch, expected):
 def test_arrays_equal_scalar_conversions(threads):
     angles = sample_angles()
     expected = scalar_rows(rotavix.to_quaternion, angles, 4)
-    assert len(expected[4]) == 3 and expected[3]  # three faults, some reports
+    assert len(expected[4]) == 4 and expected[3]  # four faults, some reports
     assert_batch_is(rotavix.to_quaternions(angles, threads=threads), expected)
     last = rotavix.to_quaternions(angles, threads=threads, scalar_last=True)
     assert np.array_equal(last.values.view(np.uint32), np.roll(expected[0], -1, axis=1).view(np.uint32))
