@@ -1,27 +1,24 @@
 #include "app/winmain.h"
 
-#include "platform/application.h"
+#include <exception>
+
+#include "base/exception_box_text.h"
 #include "base/exceptions.h"
+#include "platform/application.h"
 #include "ui/form1.h"
 
 using rotavix::Application;
-using rotavix::Exception;
 
+// An exception that reaches the entry routine gives one box, then the end.
 int WinMain(void* /*instance*/, void* /*previousInstance*/, char** /*commandLine*/, int /*showCommand*/) {
     try {
         Application->Initialize();
         Application->SetTitle("Rotavix");
         Application->CreateForm(rotavix::Form1);
         Application->Run();
-    } catch (const Exception& e) {
-        Application->ShowException(e);
     } catch (...) {
-        // Not an Exception: shown as one with an empty message.
-        try {
-            throw Exception("");
-        } catch (const Exception& e) {
-            Application->ShowException(e);
-        }
+        Application->ShowException(
+            rotavix::Exception(rotavix::FaultMessage(std::current_exception(), rotavix::TFaultSite::Entry)));
     }
     return 0;
 }

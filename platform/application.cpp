@@ -141,17 +141,8 @@ void TApplication::EndLoop() {
 }
 
 void TApplication::HandleException(TObject* /*sender*/) {
-    std::exception_ptr current = std::current_exception();
-    if (!current) return;
-    try {
-        std::rethrow_exception(current);
-    } catch (const Exception& e) {
-        ShowException(e);
-    } catch (const std::exception& e) {
-        ShowException(Exception(e.what()));
-    } catch (...) {
-        ShowException(Exception(""));
-    }
+    if (const std::exception_ptr fault = std::current_exception())
+        ShowException(Exception(FaultMessage(fault, TFaultSite::Event)));
 }
 
 void TApplication::ShowException(const Exception& e) {

@@ -66,8 +66,8 @@ public:
     void Terminate();
 
     // Called inside a catch block where an event is dispatched: shows the
-    // exception being handled (an Exception through ShowException, another
-    // std::exception with its what() text, anything else with an empty text).
+    // exception being handled through ShowException, with the message that
+    // FaultMessage gives it there; outside a catch block it shows nothing.
     void HandleException(TObject* sender);
     void ShowException(const Exception& e);
 

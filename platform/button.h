@@ -14,8 +14,6 @@ class TButton : public TControl {
 public:
     explicit TButton(TComponent* owner);
 
-    bool TabStop() const override { return true; }
-
     QPushButton* PushButton() const;
 
 protected:

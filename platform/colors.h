@@ -1,20 +1,11 @@
 #pragma once
-// Colours as the form layer stores them: 0x00BBGGRR for a plain colour, or
-// 0x80000000 plus an index for one of the system's colours, resolved from the
-// palette of the running style when a control is painted.
+// Colours on Qt: the stored colours of forms/colors.h as Qt paints them.
 
-#include <cstdint>
+#include "forms/colors.h"
 
 class QColor;
 
 namespace rotavix {
-
-using TColor = std::uint32_t;
-
-inline constexpr TColor clYellow = 0x0000FFFF;      // pure yellow: red and green full
-inline constexpr TColor clBtnFace = 0x8000000F;     // face of buttons and dialogs
-inline constexpr TColor clWindowText = 0x80000008;  // text in windows and fields
-inline constexpr TColor clWindow = 0x80000005;      // background of edit fields
 
 // The colour to paint with; a system colour comes from the application palette.
 QColor ToQColor(TColor color);

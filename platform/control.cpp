@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "forms/scaling.h"
 #include "platform/application.h"
 #include "platform/pixels.h"
 
@@ -43,10 +44,8 @@ void TControl::SetColor(TColor color) {
 }
 
 void TControl::ScaleBy(int numerator, int denominator) {
-    const int left = MulDiv(BoundsLeft, numerator, denominator);
-    const int top = MulDiv(BoundsTop, numerator, denominator);
-    SetBounds(left, top, MulDiv(BoundsLeft + BoundsWidth, numerator, denominator) - left,
-              MulDiv(BoundsTop + BoundsHeight, numerator, denominator) - top);
+    const TBounds scaled = ScaleBounds({BoundsLeft, BoundsTop, BoundsWidth, BoundsHeight}, numerator, denominator);
+    SetBounds(scaled.Left, scaled.Top, scaled.Width, scaled.Height);
 }
 
 void TControl::Click() {

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "forms/form_resource.h"
 #include "platform/colors.h"
 #include "platform/component.h"
-#include "platform/form_resource.h"
 
 namespace rotavix {
 
@@ -45,13 +45,10 @@ public:
     TColor Color() const { return ColorValue; }
     void SetColor(TColor color);
 
-    // The order among the siblings in which Tab visits; NoTabOrder for a
-    // control that has none (a label).
+    // The order among the siblings in which Tab visits (forms/tab_order.h);
+    // NoTabOrder for a control that has none (a label).
     int TabOrder() const { return TabOrderValue; }
     void SetTabOrder(int order) { TabOrderValue = order; }
-    // Whether Tab stops at the control itself (fields and buttons), not only
-    // at its children (group boxes).
-    virtual bool TabStop() const { return false; }
 
     TNotifyEvent OnClick;
 
@@ -60,7 +57,7 @@ public:
     virtual QWidget* ClientWidget() const { return Handle; }
 
     // Multiplies position and size by numerator / denominator, keeping the
-    // edges of neighbours that touch in touch.
+    // edges of neighbours that touch in touch (forms/scaling.h).
     void ScaleBy(int numerator, int denominator);
     // Called once the form is read and scaled: the place for sizes that follow the font.
     virtual void Loaded() {}

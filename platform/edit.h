@@ -19,8 +19,6 @@ public:
     std::string Text() const { return WidgetText(); }
     void SetText(std::string_view text) { SetCaption(text); }
 
-    bool TabStop() const override { return true; }
-
     QLineEdit* LineEdit() const;
 
 protected:

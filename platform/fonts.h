@@ -1,17 +1,14 @@
 #pragma once
-// Fonts as a form resource stores them: a face name and a height in device
-// pixels, negative for the character height (the em), positive for the cell.
+// Fonts on Qt: a form resource's font (forms/font_resource.h) as a Qt font,
+// and its line height on this screen.
 
 #include <string_view>
+
+#include "forms/font_resource.h"
 
 class QFont;
 
 namespace rotavix {
-
-struct TFontResource {
-    std::string_view Name;
-    int Height;
-};
 
 // "MS Sans Serif", the classic dialog face, becomes the system's sans-serif
 // face; other names are looked up as they are.

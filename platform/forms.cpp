@@ -11,10 +11,12 @@
 #include <string>
 #include <utility>
 
+#include "base/exceptions.h"
+#include "forms/scaling.h"
+#include "forms/tab_order.h"
 #include "platform/application.h"
 #include "platform/button.h"
 #include "platform/edit.h"
-#include "base/exceptions.h"
 #include "platform/group_box.h"
 #include "platform/label.h"
 
@@ -131,25 +133,6 @@ TControl* TForm::FindControl(std::string_view name) const {
     return found != ControlList.end() ? *found : nullptr;
 }
 
-std::vector<TControl*> TForm::TabOrderList() const {
-    std::vector<TControl*> list;
-    AppendTabOrder(this, list);
-    return list;
-}
-
-// Siblings by TabOrder; a container's controls follow it.
-void TForm::AppendTabOrder(const TControl* parent, std::vector<TControl*>& list) const {
-    std::vector<TControl*> children;
-    for (TControl* control : ControlList)
-        if (control->Parent() == parent && control->TabOrder() != NoTabOrder) children.push_back(control);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
-    for (TControl* control : children) {
-        if (control->TabStop()) list.push_back(control);
-        AppendTabOrder(control, list);
-    }
-}
-
 void TForm::FirstActivated() {
     ApplyBounds();
     FocusFirstControl();
@@ -157,29 +140,23 @@ void TForm::FirstActivated() {
 
 // Unless a control has the focus already, the first one in tab order gets it.
 void TForm::FocusFirstControl() {
-    const std::vector<TControl*> order = TabOrderList();
-    if (!order.empty() && Window()->focusWidget() == nullptr) order.front()->Widget()->setFocus(Qt::OtherFocusReason);
+    if (!TabList.empty() && Window()->focusWidget() == nullptr)
+        TabList.front()->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& binder) {
     SetCaption(resource.Caption);
     SetColor(resource.Color);
 
-    // On a screen of another resolution the font takes the same size in
-    // inches, and the layout grows or shrinks with the font's line height.
-    // The font is set before the controls exist, so that they are made in it
-    // rather than each told of a change.
-    const int screenPixelsPerInch = ScreenValue.PixelsPerInch;
-    FontValue = resource.Font;
-    int numerator = 1;
-    int denominator = 1;
-    if (resource.PixelsPerInch != screenPixelsPerInch) {
-        const TFontResource scaled{FontValue.Name, MulDiv(FontValue.Height, screenPixelsPerInch, resource.PixelsPerInch)};
-        numerator = TextHeight(scaled, screenPixelsPerInch, ScreenValue.DevicePixelRatio);
-        denominator = TextHeight(FontValue, screenPixelsPerInch, ScreenValue.DevicePixelRatio);
-        FontValue = scaled;
-    }
-    Window()->setFont(MakeFont(FontValue, screenPixelsPerInch));
+    // The layout follows the font's line height as Qt draws the mapped face
+    // on this screen. The font is set before the controls exist, so that they
+    // are made in it rather than each told of a change.
+    const TScreenPixels screen = ScreenValue;
+    const TScreenScale scale = ScaleToScreen(resource, screen.PixelsPerInch, [screen](const TFontResource& font) {
+        return TextHeight(font, screen.PixelsPerInch, screen.DevicePixelRatio);
+    });
+    FontValue = scale.Font;
+    Window()->setFont(MakeFont(FontValue, screen.PixelsPerInch));
 
     for (const TControlResource& row : resource.Controls) {
         if (FindControl(row.Name) != nullptr) ThrowResourceError(resource, "two controls are named " + Quoted(row.Name));
@@ -196,12 +173,14 @@ void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& b
     if (const std::string_view field = binder.UnboundField(); !field.empty())
         ThrowResourceError(resource, "the field " + Quoted(field) + " has no control");
 
-    if (numerator != denominator)
-        for (TControl* control : ControlList) control->ScaleBy(numerator, denominator);
+    if (scale.Numerator != scale.Denominator)
+        for (TControl* control : ControlList) control->ScaleBy(scale.Numerator, scale.Denominator);
     SetBounds(resource.Left, resource.Top, resource.Width, resource.Height);
 
-    const std::vector<TControl*> order = TabOrderList();
-    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+    // The controls are the resource's rows, one each, in the same order.
+    for (const std::size_t row : TabStopOrder(resource.Controls)) TabList.push_back(ControlList[row]);
+    for (std::size_t i = 1; i < TabList.size(); ++i)
+        QWidget::setTabOrder(TabList[i - 1]->Widget(), TabList[i]->Widget());
     for (TControl* control : ControlList) control->Loaded();
     UpdateScrollRange();
 }

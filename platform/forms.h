@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/form_resource.h"
 #include "platform/control.h"
 #include "platform/fonts.h"
-#include "platform/form_resource.h"
 #include "platform/pixels.h"
 
 class QScrollArea;
@@ -50,8 +50,8 @@ public:
     const std::vector<TControl*>& Controls() const { return ControlList; }
     TControl* FindControl(std::string_view name) const;
 
-    // Every control where Tab stops, in the order Tab walks them.
-    std::vector<TControl*> TabOrderList() const;
+    // Every control where Tab stops, in the order Tab walks them (forms/tab_order.h).
+    const std::vector<TControl*>& TabOrderList() const { return TabList; }
 
     const TFontResource& Font() const { return FontValue; }
 
@@ -75,12 +75,12 @@ protected:
 
 private:
     TControl* CreateControl(const TFormResource& resource, const TControlResource& row);
-    void AppendTabOrder(const TControl* parent, std::vector<TControl*>& list) const;
     void FocusFirstControl();
     void UpdateScrollRange();
 
     QWidget* Client;
     std::vector<TControl*> ControlList;
+    std::vector<TControl*> TabList;
     TScreenPixels ScreenValue;
     TFontResource FontValue{"MS Sans Serif", -11};
 };

@@ -15,11 +15,6 @@ TScreenPixels ScreenPixels() {
     return {static_cast<int>(std::lround(screen->logicalDotsPerInch() * ratio)), ratio};
 }
 
-int MulDiv(int number, int numerator, int denominator) {
-    // The product is exact in a double, and a quotient that ends in .5 is exact too.
-    return static_cast<int>(std::lround(static_cast<double>(number) * numerator / denominator));
-}
-
 QRect ToLogical(int left, int top, int width, int height, double devicePixelRatio) {
     const auto edge = [devicePixelRatio](int device) {
         return static_cast<int>(std::lround(device / devicePixelRatio));

@@ -18,9 +18,6 @@ struct TScreenPixels {
 // The primary screen, where the forms open.
 TScreenPixels ScreenPixels();
 
-// number * numerator / denominator, rounded half away from zero.
-int MulDiv(int number, int numerator, int denominator);
-
 // A device-pixel rectangle in logical pixels: each edge is rounded, so that
 // rectangles that touch in device pixels still touch.
 QRect ToLogical(int left, int top, int width, int height, double devicePixelRatio);

@@ -8,7 +8,7 @@
 #include "platform/published.h"
 #include "rotation/euler_to_quaternion.h"
 #include "rotation/quaternion_to_euler.h"
-#include "ui/form1_resource.h"
+#include "forms/form1_resource.h"
 
 namespace rotavix {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "base/exceptions.h"
+#include "base/exception_box_text.h"
 #include "base/math_error_report.h"
 #include "rotation/euler_to_quaternion.h"
 #include "rotation/quaternion_to_euler.h"
@@ -25,12 +25,8 @@ std::vector<TEffect> Record(TRun run) {
     };
     try {
         run(onText, effects);
-    } catch (const Exception& e) {
-        effects.push_back({TEffect::TKind::Fault, e.Message});
-    } catch (const std::exception& e) {
-        effects.push_back({TEffect::TKind::Fault, e.what()});
     } catch (...) {
-        effects.push_back({TEffect::TKind::Fault, ""});
+        effects.push_back({TEffect::TKind::Fault, FaultMessage(std::current_exception(), TFaultSite::Event)});
     }
     return effects;
 }

@@ -1,31 +1,13 @@
 #include "web/form_layout.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "forms/scaling.h"
+#include "forms/tab_order.h"
+
 namespace rotavix::web {
 namespace {
-
-// number * numerator / denominator, rounded half away from zero, as the form layer rounds.
-int MulDiv(int number, int numerator, int denominator) {
-    return static_cast<int>(std::lround(static_cast<double>(number) * numerator / denominator));
-}
-
-bool TakesFocus(const std::string& className) { return className == "TEdit" || className == "TButton"; }
-
-void AppendTabOrder(const std::vector<TControlResource>& rows, std::string_view parent, std::vector<std::string>& out) {
-    std::vector<const TControlResource*> children;
-    for (const TControlResource& row : rows)
-        if (row.Parent == parent && row.TabOrder != NoTabOrder) children.push_back(&row);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const TControlResource* a, const TControlResource* b) { return a->TabOrder < b->TabOrder; });
-    for (const TControlResource* child : children) {
-        if (TakesFocus(std::string(child->ClassName))) out.emplace_back(child->Name);
-        AppendTabOrder(rows, child->Name, out);
-    }
-}
 
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
@@ -47,27 +29,20 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 TFormLayout LayOutForm(const TFormResource& form, int pixelsPerInch, const TFontMetrics& font) {
-    TFormLayout layout{std::string(form.Caption), form.Width, form.Height, std::abs(form.Font.Height), {}, {}};
-    int numerator = 1;
-    int denominator = 1;
-    if (form.PixelsPerInch != pixelsPerInch) {
-        const int scaled = MulDiv(form.Font.Height, pixelsPerInch, form.PixelsPerInch);
-        // The stored height in pixels of the stored screen is, in inches, that
-        // many pixels here too before scaling: Qt sizes fonts in points.
-        numerator = LineHeight(font, std::abs(scaled));
-        denominator = LineHeight(font, std::abs(form.Font.Height));
-        layout.FontPixels = std::abs(scaled);
-    }
+    // A font's height in pixels is its character height on this screen, as
+    // the window measures the stored font and the scaled one.
+    const TScreenScale scale = ScaleToScreen(
+        form, pixelsPerInch, [&font](const TFontResource& f) { return LineHeight(font, std::abs(f.Height)); });
+    TFormLayout layout{std::string(form.Caption), form.Width, form.Height, std::abs(scale.Font.Height), {}, {}};
     for (const TControlResource& row : form.Controls) {
-        const int left = MulDiv(row.Left, numerator, denominator);
-        const int top = MulDiv(row.Top, numerator, denominator);
-        layout.Controls.push_back({std::string(row.Name), std::string(row.ClassName), std::string(row.Parent), left, top,
-                                   MulDiv(row.Left + row.Width, numerator, denominator) - left,
-                                   MulDiv(row.Top + row.Height, numerator, denominator) - top,
-                                   std::string(row.Caption), std::string(row.OnClick)});
+        const TBounds bounds =
+            ScaleBounds({row.Left, row.Top, row.Width, row.Height}, scale.Numerator, scale.Denominator);
+        layout.Controls.push_back({std::string(row.Name), std::string(row.ClassName), std::string(row.Parent),
+                                   bounds.Left, bounds.Top, bounds.Width, bounds.Height, std::string(row.Caption),
+                                   std::string(row.OnClick)});
     }
-    const std::vector<TControlResource> rows(form.Controls.begin(), form.Controls.end());
-    AppendTabOrder(rows, "", layout.TabOrder);
+    for (const std::size_t row : TabStopOrder(form.Controls))
+        layout.TabOrder.emplace_back(form.Controls[row].Name);
     return layout;
 }
 

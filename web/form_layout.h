@@ -1,14 +1,13 @@
 #pragma once
-// A form's layout on a screen of another resolution, worked out from its
-// resource the way the window does it, for the web page: the font keeps its
-// size in inches, every control's edges scale by the ratio of the font's line
-// heights (at 96 dpi and DejaVu Sans, 12 against 15 pixels), and Tab visits
-// the controls by TabOrder among siblings, a container's controls after it.
+// A form's layout on a screen of another resolution, for the web page: its
+// resource scaled and its tab order walked by the window's own rules
+// (forms/scaling.h, forms/tab_order.h), with the line heights of the page's
+// font (at 96 dpi and DejaVu Sans, 12 against 15 pixels).
 
 #include <string>
 #include <vector>
 
-#include "platform/form_resource.h"
+#include "forms/form_resource.h"
 #include "web/font_metrics.h"
 
 namespace rotavix::web {

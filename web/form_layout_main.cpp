@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "ui/form1_resource.h"
+#include "forms/form1_resource.h"
 #include "web/font_metrics.h"
 #include "web/form_layout.h"
 

@@ -15,7 +15,6 @@
 
 #include "tests/modal_boxes.h"
 #include "base/exceptions.h"
-#include "platform/pixels.h"
 #include "platform/published.h"
 
 namespace rotavix::test {
@@ -143,21 +142,6 @@ TEST(FormReader, ExceptionInAHandlerIsShownAndStopsThere) {
     form.Throw = false;
     QTest::mouseClick(form.Go->PushButton(), Qt::LeftButton);
     EXPECT_EQ(form.Field->Text(), "went");
-}
-
-TEST(Pixels, MulDivRoundsHalfAwayFromZero) {
-    const struct {
-        int Number, Numerator, Denominator, Result;
-    } rows[] = {
-        {60, 12, 15, 48},     {181, 12, 15, 145},  // 144.8
-        {5, 1, 2, 3},         {-5, 1, 2, -3},      // halves
-        {-13, 96, 120, -10},  {-13, 144, 120, -16},  // -10.4, -15.6
-        {7, 3, 7, 3},         {0, 5, 9, 0},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.Number);
-        EXPECT_EQ(MulDiv(row.Number, row.Numerator, row.Denominator), row.Result);
-    }
 }
 
 }  // namespace

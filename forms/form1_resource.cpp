@@ -1,4 +1,4 @@
-#include "ui/form1_resource.h"
+#include "forms/form1_resource.h"
 
 namespace rotavix {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The stored layout of TForm1, in device pixels of a 120 dpi screen.
 
-#include "platform/form_resource.h"
+#include "forms/form_resource.h"
 
 namespace rotavix {
 

@@ -1,16 +1,16 @@
 #pragma once
 // A form resource: the stored properties of a form and of its controls, as
-// data. The form's constructor reads it (TForm::ReadResource): it creates the
-// controls in the order listed, by class name, gives each its parent, bounds,
-// caption and tab order, and binds OnClick to the form's handler of that name.
-// Positions and sizes are device pixels of a screen of PixelsPerInch.
-// Qt-free, so that tools other than the window can read a form's layout.
+// data. A form layer's form constructor reads it: it creates the controls in
+// the order listed, by class name, gives each its parent, bounds, caption and
+// tab order, and binds OnClick to the form's handler of that name. Positions
+// and sizes are device pixels of a screen of PixelsPerInch. No form layer is
+// needed to read it: the page's generator lays it out as the window does.
 
 #include <span>
 #include <string_view>
 
-#include "platform/colors.h"
-#include "platform/fonts.h"
+#include "forms/colors.h"
+#include "forms/font_resource.h"
 
 namespace rotavix {
 
