@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "bench/trig_reference.h"
-#include "rotation/soft_trig.h"
+#include "extended/soft_trig.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "rotation/soft_trig.h"
+#include "extended/soft_trig.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rotation/extended_bits.h"
+#include "extended/extended_bits.h"
 
 namespace rotavix::bench {
 

@@ -5,12 +5,9 @@
 
 namespace rotavix::cli {
 
-// Names the numeric backend the conversions were built with.
-#if ROTAVIX_SOFTWARE_NUMERICS
-inline constexpr std::string_view VersionText = "rotavix-convert " ROTAVIX_VERSION " (numerics: software)\n";
-#else
-inline constexpr std::string_view VersionText = "rotavix-convert " ROTAVIX_VERSION " (numerics: x87)\n";
-#endif
+// Names the numeric backend the conversions were built with: x87 or software.
+inline constexpr std::string_view VersionText =
+    "rotavix-convert " ROTAVIX_VERSION " (numerics: " ROTAVIX_NUMERICS_NAME ")\n";
 
 inline constexpr std::string_view UsageText =
     "usage: rotavix-convert to-quaternion [options] [A B C]\n"

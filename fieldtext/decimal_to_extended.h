@@ -17,7 +17,7 @@
 #include <optional>
 #include <string_view>
 
-#include "rotation/extended_bits.h"
+#include "extended/extended_bits.h"
 
 namespace rotavix {
 
@@ -26,6 +26,10 @@ namespace rotavix {
 // extended value, ties to even, with gradual underflow to the extended
 // denormals and zero; nullopt when it rounds beyond the largest extended.
 std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std::int64_t exponent);
+
+// 10^0 .. 10^27 are exact extended values (10^27 = 2^27 * 5^27, 5^27 < 2^63):
+// a 64-bit mantissa times or over one of them is one rounding from extended.
+inline constexpr int MaxExactPower = 27;
 
 // The same for a short decimal, mantissa * 10^power with mantissa nonzero
 // and -27 <= power <= 27, in a few 64-bit multiplications:

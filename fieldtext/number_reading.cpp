@@ -5,25 +5,16 @@
 // integer arithmetic (SmallDecimalToExtended for up to 19 digits times 10^-27
 // to 10^27, DecimalToExtended for the rest); the x87 backend otherwise rounds
 // the short ones with one extended operation and the rest with strtold_l.
-// Both give the nearest extended value, ties to even, so both read alike.
+// Both give the nearest extended value, ties to even, so both read alike
+// (decimal_to_double.cpp and x87/decimal_to_double.cpp; the build picks one).
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string_view>
 
-#include "fieldtext/decimal_to_extended.h"
+#include "fieldtext/decimal_to_double.h"
 #include "fieldtext/field_text.h"
 #include "fieldtext/plain_decimal.h"
-#include "base/exceptions.h"
-
-#if !ROTAVIX_SOFTWARE_NUMERICS && ROTAVIX_HAVE_STRTOLD_L
-#define ROTAVIX_EXTENDED_READER_X87 1
-#include <cstdlib>
-#include <cstring>
-#include <locale.h>
-#include <string>
-#endif
 
 namespace rotavix {
 namespace {
@@ -33,50 +24,6 @@ constexpr int MaxMantissaDigits = 19;       // any 19 digits fit a uint64 exactl
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-constexpr int MaxExactPower = detail::MaxExactPower;
-
-#if ROTAVIX_EXTENDED_READER_X87
-
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
-}
-
-// glibc's strtold_l rounds the decimal correctly to extended, in the C locale.
-std::optional<TExtendedBits> StrtoldToExtended(std::string_view significand, long exponent) {
-    std::string text(significand);
-    text += 'e';
-    text += std::to_string(exponent);
-    const long double value = strtold_l(text.c_str(), nullptr, CLocale());
-    if (value == std::numeric_limits<long double>::infinity()) return std::nullopt;
-    TExtendedBits bits;  // the first ten bytes of an x87 long double
-    std::memcpy(&bits.Significand, &value, sizeof bits.Significand);
-    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&value) + 8, sizeof bits.SignExponent);
-    return bits;
-}
-#endif
-
-// A non-negative decimal, significand * 10^exponent, to double by the value
-// rules; mantissa holds its first digits and power the power of ten of
-// mantissa's last digit; dropped says whether a nonzero digit did not fit.
-double DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
-                       bool dropped) {
-#if ROTAVIX_EXTENDED_READER_X87
-    // Fast path: one extended operation on exact operands rounds the decimal
-    // once; its result lies between 1e-27 and 1e46, where narrowing to double
-    // is plain rounding to nearest. SmallDecimalToExtended does the same.
-    if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
-        return static_cast<double>(detail::ExactlyScaled(mantissa, power));
-    const std::optional<TExtendedBits> extended = StrtoldToExtended(significand, exponent);
-#else
-    if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
-        return NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
-    const std::optional<TExtendedBits> extended = DecimalToExtended(significand, exponent);
-#endif
-    if (!extended) throw EOverflow();  // the value left the extended range
-    return NarrowToDouble(*extended);
-}
 
 }  // namespace
 
@@ -149,7 +96,7 @@ double ConvertFieldText(std::string_view s) {
                                                          : std::numeric_limits<double>::infinity();
     if (exponent < -WrittenExponentLimit) return zero;
 
-    const double magnitude = DecimalToDouble(significand, exponent, mantissa, scale + exponent, dropped);
+    const double magnitude = detail::DecimalToDouble(significand, exponent, mantissa, scale + exponent, dropped);
     return negative ? -magnitude : magnitude;
 }
 

@@ -10,12 +10,11 @@
 #include <utility>
 
 #include "base/bit_cast.h"
+#include "extended/u128.h"
 #include "fieldtext/field_text.h"
 
 namespace rotavix {
 namespace {
-
-using u128 = unsigned __int128;
 
 constexpr int MaxDecimals = 12;
 

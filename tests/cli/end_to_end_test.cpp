@@ -126,11 +126,7 @@ TEST(ConverterCommandLine, HelpStatesTheConvention) {
 TEST(ConverterCommandLine, Version) {
     const TRun run = RunConvert({"--version"});
     EXPECT_EQ(run.Status, 0);
-#if ROTAVIX_SOFTWARE_NUMERICS
-    EXPECT_EQ(run.Out, "rotavix-convert 1.2.0 (numerics: software)\n");
-#else
-    EXPECT_EQ(run.Out, "rotavix-convert 1.2.0 (numerics: x87)\n");
-#endif
+    EXPECT_EQ(run.Out, "rotavix-convert 1.2.0 (numerics: " ROTAVIX_NUMERICS_NAME ")\n");
 }
 
 TEST(ConverterOptions, ScalarLast) {

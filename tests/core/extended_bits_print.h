@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "rotation/extended_bits.h"
+#include "extended/extended_bits.h"
 
 namespace rotavix {
 

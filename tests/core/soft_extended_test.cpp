@@ -12,7 +12,7 @@
 #include <random>
 #include <type_traits>
 
-#include "rotation/soft_extended.h"
+#include "extended/soft_extended.h"
 #include "test_support.h"
 
 namespace rotavix {

@@ -12,8 +12,8 @@
 #include <random>
 
 #include "extended_bits_print.h"
-#include "rotation/soft_trig.h"
-#include "rotation/soft_trig_kernels.h"
+#include "extended/soft_trig.h"
+#include "extended/soft_trig_kernels.h"
 
 namespace rotavix {
 namespace {

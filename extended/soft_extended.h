@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "base/bit_cast.h"
-#include "rotation/soft_extended_special.h"
+#include "extended/soft_extended_special.h"
 
 namespace rotavix {
 

@@ -4,7 +4,7 @@
 // of line and cold, so that the ordinary path of each operation stays short
 // and needs few registers.
 
-#include "rotation/soft_extended_arith.h"
+#include "extended/soft_extended_arith.h"
 
 namespace rotavix::soft {
 

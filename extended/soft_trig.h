@@ -16,7 +16,7 @@
 // (unnormal, pseudo-infinity, pseudo-NaN) gives the default NaN, as FPATAN
 // does with the invalid-operation exception masked.
 
-#include "rotation/extended_bits.h"
+#include "extended/extended_bits.h"
 
 namespace rotavix {
 

@@ -1,28 +1,24 @@
-#include "rotation/soft_trig.h"
+#include "extended/soft_trig.h"
 
 #include <atomic>
 #include <cstdint>
 
 #include "base/bit_cast.h"
-#include "rotation/soft_trig_kernels.h"
+#include "extended/soft_trig_kernels.h"
 
 namespace rotavix {
 namespace {
 
 using soft_trig::TApprox;
 using wide::TWide;
-using wide::u128;
 using wide::u64;
 
 // pi66 / 2 = Pi66Bits * 2^-65, the 66-bit pi of FSIN, FCOS and FSINCOS
 // (3.243F6A8885A308D3 hex; the true pi continues 13198A2E...).
 constexpr u128 Pi66Bits = (u128{0x3} << 64) | 0x243F6A8885A308D3u;
 
-constexpr u64 IntegerBit = u64{1} << 63;
-constexpr u64 QuietBit = u64{1} << 62;
 constexpr std::uint16_t SignBit = TExtendedBits::SignMask;
 constexpr TExtendedBits PositiveQuietNaN{0xC000000000000000u, 0x7fff};
-constexpr TExtendedBits DefaultNaN{0xC000000000000000u, 0xffff};  // the x87 "real indefinite"
 constexpr TExtendedBits One{IntegerBit, 0x3fff};
 constexpr u64 PiBits = 0xC90FDAA22168C235u;  // pi/4 = PiBits * 2^-64, pi/2 = PiBits * 2^-63, rounded
 

@@ -22,4 +22,10 @@ struct TExtendedBits {
     friend constexpr bool operator==(const TExtendedBits&, const TExtendedBits&) = default;
 };
 
+// The significand's explicit leading bit, and the bit below it, set in a quiet NaN.
+inline constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+inline constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
+// The x87 default NaN ("real indefinite"), the result of an invalid operation: ffff:c000000000000000.
+inline constexpr TExtendedBits DefaultNaN = {IntegerBit | QuietBit, 0xffff};
+
 }  // namespace rotavix

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "rotation/soft_extended_core.h"
+#include "extended/soft_extended_core.h"
 
 namespace rotavix::soft {
 

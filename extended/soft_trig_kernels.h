@@ -14,13 +14,12 @@
 #include <bit>
 #include <cstdint>
 
-#include "rotation/extended_bits.h"
-#include "rotation/wide_fixed.h"
+#include "extended/extended_bits.h"
+#include "extended/wide_fixed.h"
 
 namespace rotavix::soft_trig {
 
 using wide::TWide;
-using wide::u128;
 using wide::u64;
 
 // An approximation of Value * 2^Scale (Value read as a fraction in [0, 1))

@@ -9,10 +9,11 @@
 #include <bit>
 #include <cstdint>
 
+#include "extended/u128.h"
+
 namespace rotavix::wide {
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
 
 template <int N>
 struct TWide {

@@ -11,17 +11,15 @@
 #include <bit>
 #include <cstdint>
 
-#include "rotation/extended_bits.h"
+#include "extended/extended_bits.h"
+#include "extended/u128.h"
 
 namespace rotavix::soft {
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
 
 inline constexpr int Bias = TExtendedBits::Bias;
 inline constexpr int MaxExponent = 0x7fff;
-inline constexpr u64 IntegerBit = u64{1} << 63;
-inline constexpr u64 QuietBit = u64{1} << 62;
 inline constexpr u64 Half = u64{1} << 63;  // half a unit of the last kept bit, in the low word
 
 constexpr std::uint16_t SignField(bool negative) { return negative ? TExtendedBits::SignMask : 0; }
@@ -31,8 +29,6 @@ constexpr TExtendedBits Make(bool negative, int exponent, u64 significand) {
 }
 constexpr TExtendedBits Zero(bool negative) { return Make(negative, 0, 0); }
 constexpr TExtendedBits Infinity(bool negative) { return Make(negative, MaxExponent, IntegerBit); }
-// The x87 default NaN ("real indefinite"), the result of an invalid operation.
-inline constexpr TExtendedBits DefaultNaN = {IntegerBit | QuietBit, 0xffff};
 
 enum class TKind { Finite, Zero, Infinity, NaN, Invalid };
 
