@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,10 +202,10 @@ py::float_ ItemOf(const py::tuple& values, py::ssize_t index) {
 
 using TInputRows = py::array_t<double, py::array::c_style>;
 using TOutputRows = py::array_t<float, py::array::c_style>;
-using TRowFlags = py::array_t<std::uint8_t, py::array::c_style>;
+using TRowCodes = py::array_t<std::uint8_t, py::array::c_style>;
 
 // The arrays of a batch as the package passes them: C-ordered float64 rows in,
-// float32 rows and uint8 flags out, of matching sizes. The package allocates
+// float32 rows, uint8 flags and report and fault codes out, of matching sizes. The package allocates
 // and checks them; these checks keep any other call from reading or writing
 // outside them.
 template <class Array>
@@ -218,35 +219,37 @@ Array Checked(const py::handle& array, std::size_t size, bool written, const cha
     return checked;
 }
 
-// Converts rows into values and flags; returns ({row: reports}, {row: fault}).
-py::tuple ConvertRows(bool toEuler, const py::handle& input, const py::handle& output, const py::handle& flags,
-                      bool scalarLast, unsigned threads) {
+// Converts rows into values, flags and report and fault codes.
+void ConvertRows(bool toEuler, const py::handle& input, const py::handle& output, const py::handle& flags,
+                 const py::handle& reports, const py::handle& faults, bool scalarLast, unsigned threads) {
     const std::size_t inWidth = toEuler ? 4 : 3, outWidth = toEuler ? 3 : 4;
     if (!py::isinstance<py::array>(flags)) throw py::type_error("the flags are not an array");
     const auto rows = static_cast<std::size_t>(py::reinterpret_borrow<py::array>(flags).size());
     const TInputRows in = Checked<TInputRows>(input, rows * inWidth, false, "the input rows");
     TOutputRows out = Checked<TOutputRows>(output, rows * outWidth, true, "the output rows");
-    TRowFlags marks = Checked<TRowFlags>(flags, rows, true, "the flags");
-    const std::span<const double> inSpan(in.data(), rows * inWidth);
-    const std::span<float> outSpan(out.mutable_data(), rows * outWidth);
-    const std::span<std::uint8_t> flagSpan(marks.mutable_data(), rows);
-    TBatchNotes notes;
+    TRowCodes marks = Checked<TRowCodes>(flags, rows, true, "the flags");
+    TRowCodes reportCodes = Checked<TRowCodes>(reports, rows * ROTAVIX_MAX_REPORTS, true, "the report codes");
+    TRowCodes faultCodes = Checked<TRowCodes>(faults, rows, true, "the fault codes");
+    const double* from = in.data();
+    float* to = out.mutable_data();
+    unsigned char *flagData = marks.mutable_data(), *reportData = reportCodes.mutable_data(),
+                  *faultData = faultCodes.mutable_data();
+    int status;
     {
         py::gil_scoped_release released;
-        const TBatchOptions options{.ScalarLast = scalarLast, .Threads = threads};
-        notes = toEuler ? ToEulers(inSpan, outSpan, flagSpan, options) : ToQuaternions(inSpan, outSpan, flagSpan, options);
+        const unsigned options = scalarLast ? ROTAVIX_SCALAR_LAST : 0u;
+        status = toEuler ? rotavix_to_eulers(rows, from, to, flagData, reportData, faultData, options, threads)
+                         : rotavix_to_quaternions(rows, from, to, flagData, reportData, faultData, options, threads);
     }
-    py::dict reports, faults;
-    for (std::size_t i = 0; i < notes.Reports.size();) {
-        std::size_t end = i;
-        while (end < notes.Reports.size() && notes.Reports[end].Row == notes.Reports[i].Row) ++end;
-        py::tuple texts(end - i);
-        for (std::size_t k = i; k < end; ++k) texts[k - i] = py::str(notes.Reports[k].Text);
-        reports[py::int_(notes.Reports[i].Row)] = texts;
-        i = end;
-    }
-    for (const TRowText& fault : notes.Faults) faults[py::int_(fault.Row)] = py::str(fault.Text);
-    return py::make_tuple(reports, faults);
+    if (status == ROTAVIX_OUT_OF_MEMORY) throw std::bad_alloc();
+    if (status != ROTAVIX_OK) throw py::value_error("the batch's arrays were refused");
+}
+
+// A table of texts by code, from 0 ("") up to the last code.
+py::tuple TextTable(const char* (*text)(int)) {
+    py::list texts;
+    for (int code = 0; text(code) != nullptr; ++code) texts.append(py::str(text(code)));
+    return py::tuple(texts);
 }
 
 py::object NotImplemented() { return py::reinterpret_borrow<py::object>(Py_NotImplemented); }
@@ -264,6 +267,9 @@ PYBIND11_MODULE(_rotavix, m) {
     m.doc() = "The compiled conversions of the package rotavix; use rotavix itself.";
     m.attr("version") = LibraryVersion();
     m.attr("rows_per_thread") = BatchRowsPerThread;
+    m.attr("max_reports") = ROTAVIX_MAX_REPORTS;
+    m.attr("report_texts") = TextTable(&rotavix_report_text);
+    m.attr("fault_texts") = TextTable(&rotavix_fault_text);
     FaultType = PyErr_NewExceptionWithDoc(
         "rotavix.Fault",
         "A conversion stopped: 'Invalid floating point operation' (a NaN compared, e.g. an angle of\n"
@@ -353,6 +359,7 @@ PYBIND11_MODULE(_rotavix, m) {
     m.def("to_quaternion", &PyToQuaternion, "to_quaternion(a, b, c, scalar_last)");
     m.def("to_euler", &PyToEuler, "to_euler(q1, q2, q3, q4, scalar_last)");
     m.def("convert_rows", &ConvertRows,
-          "convert_rows(to_euler, input, output, flags, scalar_last, threads) -> (reports, faults)\n\n"
-          "Rows of float64 input into float32 output and uint8 flags, all C-ordered and of matching sizes.");
+          "convert_rows(to_euler, input, output, flags, reports, faults, scalar_last, threads)\n\n"
+          "Rows of float64 input into float32 output, uint8 flags and report and fault codes, all C-ordered and of\n"
+          "matching sizes.");
 }

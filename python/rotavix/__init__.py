@@ -32,12 +32,19 @@ from rotavix import _rotavix
 from rotavix._rotavix import EulerResult, Fault, QuaternionResult
 
 __version__ = _rotavix.version
-__all__ = ["Batch", "EulerResult", "Fault", "QuaternionResult", "to_euler", "to_eulers", "to_quaternion",
-           "to_quaternions"]
+__all__ = ["Batch", "EulerResult", "FAULT_TEXTS", "Fault", "MAX_REPORTS", "QuaternionResult", "REPORT_TEXTS",
+           "to_euler", "to_eulers", "to_quaternion", "to_quaternions"]
 
 # A batch's flags per row, as the library sets them.
 _ROW_REJECTED = 1
 _ROW_FAULT = 2
+_ROW_REPORTED = 4
+
+# Texts by code: REPORT_TEXTS[code] for the codes in Batch.report_codes,
+# FAULT_TEXTS[code] for those in Batch.fault_codes; code 0 is "" (none).
+REPORT_TEXTS = _rotavix.report_texts
+FAULT_TEXTS = _rotavix.fault_texts
+MAX_REPORTS = _rotavix.max_reports
 
 
 def _flag(name, value):
@@ -81,18 +88,25 @@ class Batch:
     """The result of to_quaternions or to_eulers.
 
 values holds the results, (..., 4) or (..., 3) float32 for (..., 3) or (..., 4)
-rows; the masks rejected, faulted and converted have the rows' shape. A row
-that is not converted is all NaN in values, but NaN does not mark it: '+NAN'
-is a real result (gimbal lock; the angles -150, -30, 90). Use the masks.
-reports and faults map a row's index (an int for (n, k) rows, a tuple of ints
-for other shapes) to its texts. len() is the number of rows; == compares
-values by their bits. Batches pickle."""
+rows; the masks rejected, faulted, converted and reported have the rows'
+shape. A row that is not converted is all NaN in values, but NaN does not mark
+it: '+NAN' is a real result (gimbal lock; the angles -150, -30, 90), which
+reported marks. A reported row that converted stays converted.
 
-    def __init__(self, values, flags, reports, faults):
+report_codes (..., MAX_REPORTS) holds each row's report codes in order, 0
+after them, and fault_codes (...) each row's fault code, 0 for none; their
+texts are REPORT_TEXTS[code] and FAULT_TEXTS[code]. reports and faults map a
+row's index (an int for (n, k) rows, a tuple of ints for other shapes) to its
+texts: the slow way, built from the codes when first asked for, as dicts of
+Python objects per reported or faulting row.
+
+len() is the number of rows; == compares values by their bits. Batches pickle."""
+
+    def __init__(self, values, flags, report_codes, fault_codes):
         self.values = values
         self._flags = flags
-        self._row_reports = reports  # by flat row
-        self._row_faults = faults
+        self.report_codes = report_codes
+        self.fault_codes = fault_codes
 
     @functools.cached_property
     def rejected(self):
@@ -101,7 +115,7 @@ values by their bits. Batches pickle."""
 
     @functools.cached_property
     def faulted(self):
-        """Rows whose conversion faulted (see faults)."""
+        """Rows whose conversion faulted (see fault_codes)."""
         return (self._flags & _ROW_FAULT) != 0
 
     @functools.cached_property
@@ -109,21 +123,29 @@ values by their bits. Batches pickle."""
         """Rows neither rejected nor faulted."""
         return (self._flags & (_ROW_REJECTED | _ROW_FAULT)) == 0
 
-    def _keyed(self, by_row):
-        shape = self._flags.shape
-        if len(shape) == 1:
-            return by_row
-        return {tuple(int(i) for i in np.unravel_index(row, shape)): v for row, v in by_row.items()}
+    @functools.cached_property
+    def reported(self):
+        """Rows with a domain report (see report_codes)."""
+        return (self._flags & _ROW_REPORTED) != 0
+
+    def _rows(self, mask):
+        """The indices of mask's rows as keys: ints for one axis of rows, else tuples."""
+        indices = [tuple(int(i) for i in index) for index in np.argwhere(mask)]
+        return [index[0] for index in indices] if mask.ndim == 1 else indices
 
     @functools.cached_property
     def reports(self):
         """{row: (report text, ...)} for the rows that reported."""
-        return self._keyed(self._row_reports)
+        by_row = {}
+        for key in self._rows(self.reported):
+            codes = self.report_codes[key].tolist()
+            by_row[key] = tuple(REPORT_TEXTS[code] for code in codes if code != 0)
+        return by_row
 
     @functools.cached_property
     def faults(self):
         """{row: fault message} for the faulting rows."""
-        return self._keyed(self._row_faults)
+        return {key: FAULT_TEXTS[self.fault_codes[key]] for key in self._rows(self.faulted)}
 
     def __len__(self):
         return self._flags.size
@@ -134,17 +156,18 @@ values by their bits. Batches pickle."""
         return (self.values.shape == other.values.shape
                 and np.array_equal(self.values.view(np.uint32), other.values.view(np.uint32))
                 and np.array_equal(self._flags, other._flags)
-                and self._row_reports == other._row_reports and self._row_faults == other._row_faults)
+                and np.array_equal(self.report_codes, other.report_codes)
+                and np.array_equal(self.fault_codes, other.fault_codes))
 
     __hash__ = None
 
     def __repr__(self):
         return (f"Batch(shape={self._flags.shape}, converted={int(self.converted.sum())}, "
                 f"rejected={int(self.rejected.sum())}, faulted={int(self.faulted.sum())}, "
-                f"reported={len(self._row_reports)})")
+                f"reported={int(self.reported.sum())})")
 
     def __reduce__(self):
-        return Batch, (self.values, self._flags, self._row_reports, self._row_faults)
+        return Batch, (self.values, self._flags, self.report_codes, self.fault_codes)
 
 
 class _Kind:
@@ -192,8 +215,10 @@ def _convert(kind, rows, scalar_last, threads, out):
     if np.may_share_memory(inputs, values):
         inputs = inputs.copy()  # out over the input's own memory: read every row before any is written
     flags = np.empty(shape, np.uint8)
-    reports, faults = _rotavix.convert_rows(kind.to_euler, inputs, values, flags, scalar_last, threads)
-    return Batch(values, flags, reports, faults)
+    report_codes = np.empty(shape + (MAX_REPORTS,), np.uint8)
+    fault_codes = np.empty(shape, np.uint8)
+    _rotavix.convert_rows(kind.to_euler, inputs, values, flags, report_codes, fault_codes, scalar_last, threads)
+    return Batch(values, flags, report_codes, fault_codes)
 
 
 def to_quaternions(angles, *, scalar_last=False, threads=0, out=None):

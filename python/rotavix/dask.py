@@ -31,23 +31,28 @@ _dask_array: Callable[[Any], Array] = asarray
 
 class Batch:
     """The lazy result of to_quaternions or to_eulers: dask arrays of values
-    ((..., 4) or (..., 3) float32) and of the masks rejected, faulted and
-    converted (the rows' shape), as in rotavix.Batch."""
+    ((..., 4) or (..., 3) float32), of the masks rejected, faulted, converted
+    and reported (the rows' shape) and of report_codes and fault_codes, as in
+    rotavix.Batch."""
 
     def __init__(self, records: Array) -> None:
-        self.records = records  # per row: values and flags
+        self.records = records  # per row: values, flags and codes
         self.values: Array = records["values"]
         flags: Array = records["flags"]
         self.rejected: Array = (flags & rotavix._ROW_REJECTED) != 0
         self.faulted: Array = (flags & rotavix._ROW_FAULT) != 0
         self.converted: Array = (flags & (rotavix._ROW_REJECTED | rotavix._ROW_FAULT)) == 0
+        self.reported: Array = (flags & rotavix._ROW_REPORTED) != 0
+        self.report_codes: Array = records["report_codes"]
+        self.fault_codes: Array = records["fault_codes"]
 
     def __repr__(self) -> str:
         return f"rotavix.dask.Batch(values={self.values!r})"
 
 
 def _record(out_width: int) -> np.dtype[Any]:
-    return np.dtype([("values", np.float32, (out_width,)), ("flags", np.uint8)])
+    return np.dtype([("values", np.float32, (out_width,)), ("flags", np.uint8),
+                     ("report_codes", np.uint8, (rotavix.MAX_REPORTS,)), ("fault_codes", np.uint8)])
 
 
 def _convert_block(block: npt.NDArray[Any], to_euler: bool, scalar_last: bool, threads: int) -> npt.NDArray[Any]:
@@ -56,6 +61,8 @@ def _convert_block(block: npt.NDArray[Any], to_euler: bool, scalar_last: bool, t
     records = np.empty(block.shape[:-1], _record(batch.values.shape[-1]))
     records["values"] = batch.values
     records["flags"] = batch._flags
+    records["report_codes"] = batch.report_codes
+    records["fault_codes"] = batch.fault_codes
     return records
 
 
