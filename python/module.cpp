@@ -331,7 +331,7 @@ PYBIND11_MODULE(_rotavix, m) {
             "A, B, C as the window shows them ('%8.3f', '    +NAN'); empty texts when rejected.")
         .def_property_readonly(
             "angles", [](const TPyEulerResult& r) { return TupleOf(r.Result.Angles, InOrder3); },
-            "A, B, C in degrees (A, C in [-180, 180], B in [-90, 90]); zeros when rejected.")
+            "A, B, C in degrees (A, C in [-180, 180], B in [-90, 90]); NaN when rejected, as in a batch.")
         .def_property_readonly(
             "quaternion", [](const TPyEulerResult& r) { return TupleOf(r.Result.Quaternion, r.Order()); },
             "The components as stored from the input, in the order they were given.")

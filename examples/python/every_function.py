@@ -33,12 +33,16 @@ def main() -> None:
     batch: rotavix.Batch = rotavix.to_quaternions(angles, threads=-1)
     values: npt.NDArray[np.float32] = batch.values
     print(values.shape, batch.converted.tolist(), batch.reports, len(batch))
+    codes: npt.NDArray[np.uint8] = batch.report_codes
+    print(batch.reported.tolist(), [rotavix.REPORT_TEXTS[code] for code in codes[1].tolist()],
+          rotavix.FAULT_TEXTS[int(batch.fault_codes[0])], rotavix.MAX_REPORTS)
     out = np.empty((2, 3), np.float32)
     back = rotavix.to_eulers(values, out=out, scalar_last=False, threads=1)
     print(back.values is out, back.rejected.tolist(), back.faulted.tolist(), back.faults)
 
     lazy = rotavix.dask.to_quaternions(from_array(angles, (1, 3)))
-    print(np.asarray(lazy.values).shape, np.asarray(lazy.converted).tolist())
+    print(np.asarray(lazy.values).shape, np.asarray(lazy.converted).tolist(), np.asarray(lazy.reported).tolist())
+    print(np.asarray(lazy.report_codes).tolist(), np.asarray(lazy.fault_codes).tolist())
     lazy_back = rotavix.dask.to_eulers(from_array(values, (1, 4)), threads=1)
     print(np.asarray(lazy_back.values).shape, np.asarray(lazy_back.rejected).tolist())
     print(rotavix.__version__)

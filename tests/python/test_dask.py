@@ -32,10 +32,12 @@ def sample(width, seed):
 
 
 def assert_same(lazy, expected):
-    values, rejected, faulted, converted = dask.compute(lazy.values, lazy.rejected, lazy.faulted, lazy.converted)
-    assert np.array_equal(values.view(np.uint32), expected.values.view(np.uint32))
-    assert np.array_equal(rejected, expected.rejected) and np.array_equal(faulted, expected.faulted)
-    assert np.array_equal(converted, expected.converted)
+    names = ("values", "rejected", "faulted", "converted", "reported", "report_codes", "fault_codes")
+    computed = dask.compute(*(getattr(lazy, name) for name in names))
+    assert np.array_equal(computed[0].view(np.uint32), expected.values.view(np.uint32))
+    for name, array in zip(names[1:], computed[1:]):
+        assert np.array_equal(array, getattr(expected, name)), name
+    assert expected.reported.any() and expected.faulted.any()
 
 
 def test_two_worker_processes_convert_as_one_call():

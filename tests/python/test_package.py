@@ -43,6 +43,22 @@ def test_rows_and_stacks_give_the_matching_shapes(convert, rows):
     assert len(stack) == 6 and flat.reports and flat.faults
 
 
+def test_reports_and_faults_are_codes():
+    assert rotavix.REPORT_TEXTS == ("", "sqrt: DOMAIN error", "atan2: DOMAIN error")
+    assert rotavix.FAULT_TEXTS == ("", "Invalid floating point operation", "Floating point division by zero",
+                                   "Floating point overflow")
+    angles = rotavix.to_quaternions(ANGLES)
+    assert angles.report_codes.shape == (6, 4) and angles.report_codes.dtype == np.uint8
+    assert angles.report_codes[1].tolist() == [1, 0, 0, 0] and angles.report_codes[[0, 2, 3, 4, 5]].max() == 0
+    assert angles.fault_codes.tolist() == [0, 0, 3, 1, 0, 0]
+    # A reported row stays converted; its NaN is a result.
+    assert angles.reported.tolist() == [False, True, False, False, False, False]
+    assert angles.converted[1] and np.isnan(angles.values[1, 1])
+    gimbal = rotavix.to_eulers(QUATERNIONS[1])
+    assert gimbal.report_codes.tolist() == [2, 2, 0, 0] and gimbal.reported and gimbal.converted
+    assert gimbal.reports == {(): ("atan2: DOMAIN error", "atan2: DOMAIN error")}
+
+
 def test_out_receives_the_values():
     expected = rotavix.to_quaternions(ANGLES)
     out = np.full((len(ANGLES), 4), 7, np.float32)

@@ -193,8 +193,9 @@ def sample_quaternions():
 
 
 def scalar_rows(convert, inputs, width):
-    """What the scalar function gives each row: values (NaN unless converted),
-    flags, reports and faults."""
+    """What the scalar function gives each row: values (a rejected result's
+    angles are NaN; a fault raises, and its row is NaN), flags, reports and
+    faults."""
     values = np.full((len(inputs), width), np.nan, dtype=np.float32)
     rejected, faulted = np.zeros(len(inputs), bool), np.zeros(len(inputs), bool)
     reports, faults = {}, {}
@@ -206,13 +207,8 @@ def scalar_rows(convert, inputs, width):
             continue
         if r.reports:
             reports[row] = r.reports
-        if isinstance(r, rotavix.EulerResult):
-            if not r.accepted:
-                rejected[row] = True
-                continue
-            values[row] = r.angles
-        else:
-            values[row] = r.quaternion
+        rejected[row] = isinstance(r, rotavix.EulerResult) and not r.accepted
+        values[row] = r.angles if isinstance(r, rotavix.EulerResult) else r.quaternion
     return values, rejected, faulted, reports, faults
 
 
@@ -223,6 +219,7 @@ def assert_batch_is(batch, expected):
     assert np.array_equal(batch.rejected, rejected)
     assert np.array_equal(batch.faulted, faulted)
     assert np.array_equal(batch.converted, ~(rejected | faulted))
+    assert np.array_equal(batch.reported, np.isin(np.arange(len(batch)), list(reports)))
     assert batch.reports == reports
     assert batch.faults == faults
 
