@@ -121,7 +121,8 @@ bench-scipy: build
 	PYTHONPATH=build/python /usr/bin/python3 bench/scipy_compare.py build/bin/rotavix-convert
 
 # make package : the .deb packages rotavix (the window and rotavix-convert),
-#                librotavix-dev (the C++ library) and python3-rotavix, built by CPack into build/
+#                librotavix1 (the shared library), librotavix-dev (headers, archive,
+#                CMake and pkg-config files) and python3-rotavix, built by CPack into build/
 package: build
 	cd build && cpack -G DEB
 
