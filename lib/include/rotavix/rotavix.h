@@ -42,7 +42,7 @@
 
 #include <stddef.h>
 
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(_WIN32)
 #define ROTAVIX_API __attribute__((visibility("default")))
 #else
 #define ROTAVIX_API
