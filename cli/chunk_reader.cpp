@@ -14,9 +14,7 @@
 #include <poll.h>
 #endif
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "base/byte_scan.h"
 
 namespace rotavix::cli {
 namespace {
@@ -31,11 +29,8 @@ struct TLineEnds {
 TLineEnds FindLineEnds(const char* text, std::size_t size, std::size_t limit) {
     TLineEnds ends;
     std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i lineEnd = _mm_set1_epi8('\n');
     for (; i + 16 <= size; i += 16) {
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lineEnd)));
+        unsigned mask = LanesEqual<'\n'>(LoadSixteen(text + i));
         if (mask == 0) continue;
         unsigned bits = mask - ((mask >> 1) & 0x5555);  // the 16-bit population count
         bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
@@ -50,7 +45,6 @@ TLineEnds FindLineEnds(const char* text, std::size_t size, std::size_t limit) {
             ends.Cut = i + static_cast<std::size_t>(__builtin_ctz(mask)) + 1;
         return ends;
     }
-#endif
     for (; i < size && ends.Count < limit; ++i)
         if (text[i] == '\n') ends = {ends.Count + 1, i + 1};
     return ends;

@@ -16,7 +16,7 @@ namespace rotavix::cli {
 
 struct TStreamOptions {
     TDirection Direction = TDirection::ToQuaternion;
-    TConvertOptions Convert;
+    TResultOptions Convert;
     bool Header = false;    // the first line is a header
     unsigned Jobs = 1;      // 1: all on the calling thread
     TChunkLimits Limits;

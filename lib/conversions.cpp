@@ -1,7 +1,8 @@
 // The single conversions of the C interface: each call owns its record and
 // text buffers, collects the domain reports as codes through the calling
 // thread's hook (put back on return), keeps the caller's floating-point state
-// and errno, and turns a fault into its code.
+// and errno, and turns a fault into its code. The texts are the results
+// writer's, each copied into its column's buffer as it is handed over.
 
 #include <array>
 #include <cmath>
@@ -12,26 +13,16 @@
 #include "base/exceptions.h"
 #include "base/math_error_report.h"
 #include "lib/caller_state.h"
-#include "lib/record_values.h"
 #include "lib/result_codes.h"
 #include "rotavix/rotavix.h"
 #include "rotation/euler_to_quaternion.h"
 #include "rotation/quaternion_to_euler.h"
+#include "rotation/results_writer.h"
 
 namespace rotavix {
 namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-
-// Quaternion columns: Q1..Q4, or x, y, z, w with ROTAVIX_SCALAR_LAST.
-template <class T>
-std::array<T, 4> QuaternionColumnsOf(const std::array<T, 4>& q, bool scalarLast) {
-    return scalarLast ? std::array<T, 4>{q[1], q[2], q[3], q[0]} : q;
-}
-template <class T>
-std::array<T, 4> QuaternionFromColumns(const std::array<T, 4>& columns, bool scalarLast) {
-    return scalarLast ? std::array<T, 4>{columns[3], columns[0], columns[1], columns[2]} : columns;
-}
 
 struct TReportSlots {
     unsigned char* Codes;
@@ -84,7 +75,7 @@ std::array<std::string_view, N> TextsOf(const char* const texts[], const size_t 
 }
 
 // Euler angles to quaternion by convert, which stores the angles and hands
-// over the four component texts, Q1 first.
+// over the four component texts in the order Q1 .. Q4.
 template <class Convert>
 int ToQuaternionBy(unsigned options, rotavix_quaternion_result& result, Convert&& convert) noexcept {
     result = {};
@@ -92,18 +83,18 @@ int ToQuaternionBy(unsigned options, rotavix_quaternion_result& result, Convert&
     TConversion conversion;
     const bool scalarLast = (options & ROTAVIX_SCALAR_LAST) != 0;
     const int status = Guarded(result, [&] {
-        std::size_t component = 0;  // Q1 is the last column with scalar-last
-        convert(conversion, [&](std::string_view text) {
-            lib::CopyText(text, result.texts[scalarLast ? (component + 3) % 4 : component]);
-            ++component;
-        });
+        static constexpr std::array<std::size_t, 4> ScalarFirst = ComponentColumns(false);
+        static constexpr std::array<std::size_t, 4> ScalarLast = ComponentColumns(true);
+        const std::array<std::size_t, 4>& columnOf = scalarLast ? ScalarLast : ScalarFirst;
+        std::size_t component = 0;
+        convert(conversion, [&](std::string_view text) { lib::CopyText(text, result.texts[columnOf[component++]]); });
     });
     if (status != ROTAVIX_OK) return status;
     const bool converted = result.outcome == ROTAVIX_CONVERTED;
-    CopyValues(result.quaternion, converted ? QuaternionColumnsOf(lib::QuaternionOf(conversion.State), scalarLast)
-                                            : std::array{NaN, NaN, NaN, NaN});
-    CopyValues(result.angles, lib::DegreesOf(conversion.State));
-    CopyValues(result.matrix, lib::MatrixOf(conversion.State));
+    CopyValues(result.quaternion,
+               converted ? ToColumns(QuaternionOf(conversion.State), scalarLast) : std::array{NaN, NaN, NaN, NaN});
+    CopyValues(result.angles, DegreesOf(conversion.State));
+    CopyValues(result.matrix, MatrixOf(conversion.State));
     return ROTAVIX_OK;
 }
 
@@ -122,10 +113,9 @@ int ToEulerBy(unsigned options, rotavix_euler_result& result, Convert&& convert)
     if (status != ROTAVIX_OK) return status;
     if (result.outcome == ROTAVIX_CONVERTED && verdict == TVerdict::Rejected) result.outcome = ROTAVIX_REJECTED;
     const bool converted = result.outcome == ROTAVIX_CONVERTED;
-    CopyValues(result.angles, converted ? lib::ResultAnglesOf(conversion.State) : std::array{NaN, NaN, NaN});
-    CopyValues(result.quaternion,
-               QuaternionColumnsOf(lib::QuaternionOf(conversion.State), (options & ROTAVIX_SCALAR_LAST) != 0));
-    CopyValues(result.matrix, lib::MatrixOf(conversion.State));
+    CopyValues(result.angles, converted ? ResultAnglesOf(conversion.State) : std::array{NaN, NaN, NaN});
+    CopyValues(result.quaternion, ToColumns(QuaternionOf(conversion.State), (options & ROTAVIX_SCALAR_LAST) != 0));
+    CopyValues(result.matrix, MatrixOf(conversion.State));
     return ROTAVIX_OK;
 }
 
@@ -149,11 +139,10 @@ const char* rotavix_fault_text(int code) {
 
 int rotavix_to_quaternion(const double angles[3], unsigned options, rotavix_quaternion_result* result) {
     if (angles == nullptr || result == nullptr) return ROTAVIX_INVALID_ARGUMENT;
-    const std::array<double, 3> numbers = {angles[0], angles[1], angles[2]};
+    const std::array<TFieldReading, 3> numbers = {angles[0], angles[1], angles[2]};
     return ToQuaternionBy(options, *result, [&](TConversion& conversion, TTextSink texts) {
         EulerToQuaternion(conversion, numbers);
-        TFieldText buffer;
-        for (const float q : lib::QuaternionOf(conversion.State)) texts(WriteFieldNumber(q, buffer, QuatFormat));
+        WriteResults(conversion, TDirection::ToQuaternion, {}, texts);
     });
 }
 
@@ -168,15 +157,11 @@ int rotavix_to_quaternion_texts(const char* const texts[3], const size_t lengths
 
 int rotavix_to_euler(const double quaternion[4], unsigned options, rotavix_euler_result* result) {
     if (quaternion == nullptr || result == nullptr) return ROTAVIX_INVALID_ARGUMENT;
-    const std::array<double, 4> components = QuaternionFromColumns(
-        std::array<double, 4>{quaternion[0], quaternion[1], quaternion[2], quaternion[3]},
-        (options & ROTAVIX_SCALAR_LAST) != 0);
+    const std::array<TFieldReading, 4> columns = {quaternion[0], quaternion[1], quaternion[2], quaternion[3]};
+    const std::array<TFieldReading, 4> components = FromColumns(columns, (options & ROTAVIX_SCALAR_LAST) != 0);
     return ToEulerBy(options, *result, [&](TConversion& conversion, TTextSink texts) {
         const TVerdict verdict = QuaternionToEuler(conversion, components);
-        if (verdict == TVerdict::Rejected) return verdict;
-        TFieldText buffer;
-        for (const float angle : lib::ResultAnglesOf(conversion.State))
-            texts(WriteFieldNumber(angle, buffer, AngleFormat));
+        if (verdict == TVerdict::Accepted) WriteResults(conversion, TDirection::ToEuler, {}, texts);
         return verdict;
     });
 }
@@ -185,7 +170,7 @@ int rotavix_to_euler_texts(const char* const texts[4], const size_t lengths[4], 
                            rotavix_euler_result* result) {
     if (texts == nullptr || result == nullptr) return ROTAVIX_INVALID_ARGUMENT;
     const std::array<std::string_view, 4> components =
-        QuaternionFromColumns(TextsOf<4>(texts, lengths), (options & ROTAVIX_SCALAR_LAST) != 0);
+        FromColumns(TextsOf<4>(texts, lengths), (options & ROTAVIX_SCALAR_LAST) != 0);
     return ToEulerBy(options, *result, [&](TConversion& conversion, TTextSink angles) {
         return QuaternionToEuler(conversion, components, [](TVerdict) {}, angles);
     });

@@ -1,25 +1,23 @@
-// The compiled part of the Python package rotavix (rotavix._rotavix): the
-// scalar conversions with their result objects, and the batch conversion into
-// arrays the package has allocated and checked. The package's __init__.py
-// holds the functions users call, which pickle by name, and the Batch class.
-// Batches run without the GIL, on the library's threads for large arrays.
+// The compiled part of the Python package rotavix (rotavix._rotavix), over
+// the library's C interface: the scalar conversions with their result objects
+// (the library's structs, texts and values already in the columns asked for),
+// and the batch conversion into arrays the package has allocated and checked.
+// The package's __init__.py holds the functions users call, which pickle by
+// name, and the Batch class. Batches run without the GIL, on the library's
+// threads for large arrays.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "rotavix/rotavix.h"
 
 namespace py = pybind11;
-using namespace rotavix;
 
 namespace {
 
@@ -30,43 +28,37 @@ py::handle FaultType;  // rotavix.Fault, owned by the module
     throw py::error_already_set();
 }
 
-template <std::size_t N>
-py::tuple TupleOf(const std::array<std::string, N>& texts, const std::array<std::size_t, N>& order) {
-    py::tuple tuple(N);
-    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::str(texts[order[i]]);
-    return tuple;
-}
-
-template <std::size_t N>
-py::tuple TupleOf(const std::array<float, N>& values, const std::array<std::size_t, N>& order) {
-    py::tuple tuple(N);
-    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::float_(values[order[i]]);
-    return tuple;
-}
-
-py::tuple TupleOf(const std::vector<std::string>& texts) {
-    py::tuple tuple(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) tuple[i] = py::str(texts[i]);
-    return tuple;
-}
-
-// Index orders: quaternion components Q1..Q4 or x, y, z, w.
-constexpr std::array<std::size_t, 4> ScalarFirst = {0, 1, 2, 3};
-constexpr std::array<std::size_t, 4> ScalarLast = {1, 2, 3, 0};
-constexpr std::array<std::size_t, 3> InOrder3 = {0, 1, 2};
-constexpr std::array<std::size_t, 9> InOrder9 = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-
+// A result of the C interface: its texts and values already in the order the
+// call asked for (x, y, z, w with scalar_last), written by the library.
 struct TPyQuaternionResult {
-    TQuaternionResult Result;
-    bool ScalarLast;
-    const std::array<std::size_t, 4>& Order() const { return ScalarLast ? ::ScalarLast : ScalarFirst; }
+    rotavix_quaternion_result Result;
 };
 
 struct TPyEulerResult {
-    TEulerResult Result;
-    bool ScalarLast;
-    const std::array<std::size_t, 4>& Order() const { return ScalarLast ? ::ScalarLast : ScalarFirst; }
+    rotavix_euler_result Result;
 };
+
+template <std::size_t N>
+py::tuple TextsOf(const char (&texts)[N][ROTAVIX_TEXT_SIZE]) {
+    py::tuple tuple(N);
+    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::str(texts[i]);
+    return tuple;
+}
+
+template <std::size_t N>
+py::tuple ValuesOf(const float (&values)[N]) {
+    py::tuple tuple(N);
+    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::float_(values[i]);
+    return tuple;
+}
+
+template <class CResult>
+py::tuple ReportsOf(const CResult& result) {
+    py::tuple tuple(static_cast<std::size_t>(result.report_count));
+    for (int i = 0; i < result.report_count; ++i)
+        tuple[static_cast<std::size_t>(i)] = py::str(rotavix_report_text(result.reports[i]));
+    return tuple;
+}
 
 // The arguments of a scalar function: all texts (str, or bytes taken as they
 // are) or all numbers; never a mixture.
@@ -75,6 +67,8 @@ struct TArguments {
     bool Texts = false;
     std::array<std::string, N> Strings;
     std::array<double, N> Numbers{};
+    std::array<const char*, N> Data{};
+    std::array<std::size_t, N> Sizes{};
 };
 
 template <std::size_t N>
@@ -92,34 +86,44 @@ TArguments<N> ReadArguments(const std::array<py::handle, N>& args, const char* f
         else
             read.Numbers[i] = py::float_(py::reinterpret_borrow<py::object>(arg));
     }
+    for (std::size_t i = 0; i < N; ++i) read.Data[i] = read.Strings[i].data(), read.Sizes[i] = read.Strings[i].size();
     return read;
+}
+
+void Check(int status) {
+    if (status == ROTAVIX_OUT_OF_MEMORY) throw std::bad_alloc();
+    if (status != ROTAVIX_OK) throw py::value_error("the library refused the call");
 }
 
 TPyQuaternionResult PyToQuaternion(py::handle a, py::handle b, py::handle c, bool scalarLast) {
     const TArguments<3> args = ReadArguments<3>({a, b, c}, "to_quaternion");
-    TQuaternionResult result;
+    const unsigned options = scalarLast ? ROTAVIX_SCALAR_LAST : 0u;
+    TPyQuaternionResult result;
+    int status;
     {
         py::gil_scoped_release released;
-        result = args.Texts ? ToQuaternion(args.Strings[0], args.Strings[1], args.Strings[2])
-                            : ToQuaternion(args.Numbers[0], args.Numbers[1], args.Numbers[2]);
+        status = args.Texts ? rotavix_to_quaternion_texts(args.Data.data(), args.Sizes.data(), options, &result.Result)
+                            : rotavix_to_quaternion(args.Numbers.data(), options, &result.Result);
     }
-    if (result.Outcome == TOutcome::Fault) RaiseFault(result.Fault);
-    return {std::move(result), scalarLast};
+    Check(status);
+    if (result.Result.outcome == ROTAVIX_FAULT) RaiseFault(rotavix_fault_text(result.Result.fault));
+    return result;
 }
 
+// With scalar_last the arguments are x, y, z, w, as the library reads them.
 TPyEulerResult PyToEuler(py::handle p, py::handle q, py::handle r, py::handle s, bool scalarLast) {
-    // With scalar_last the arguments are x, y, z, w.
-    const std::array<py::handle, 4> components = scalarLast ? std::array<py::handle, 4>{s, p, q, r}
-                                                            : std::array<py::handle, 4>{p, q, r, s};
-    const TArguments<4> args = ReadArguments<4>(components, "to_euler");
-    TEulerResult result;
+    const TArguments<4> args = ReadArguments<4>({p, q, r, s}, "to_euler");
+    const unsigned options = scalarLast ? ROTAVIX_SCALAR_LAST : 0u;
+    TPyEulerResult result;
+    int status;
     {
         py::gil_scoped_release released;
-        result = args.Texts ? ToEuler(args.Strings[0], args.Strings[1], args.Strings[2], args.Strings[3])
-                            : ToEuler(args.Numbers[0], args.Numbers[1], args.Numbers[2], args.Numbers[3]);
+        status = args.Texts ? rotavix_to_euler_texts(args.Data.data(), args.Sizes.data(), options, &result.Result)
+                            : rotavix_to_euler(args.Numbers.data(), options, &result.Result);
     }
-    if (result.Outcome == TOutcome::Fault) RaiseFault(result.Fault);
-    return {std::move(result), scalarLast};
+    Check(status);
+    if (result.Result.outcome == ROTAVIX_FAULT) RaiseFault(rotavix_fault_text(result.Result.fault));
+    return result;
 }
 
 // Texts joined for a repr: 'a', 'b'.
@@ -130,64 +134,70 @@ std::string Joined(const py::tuple& texts) {
 }
 
 template <std::size_t N>
-bool SameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
-    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+bool SameBits(const float (&a)[N], const float (&b)[N]) {
+    return std::memcmp(a, b, sizeof a) == 0;
+}
+
+template <std::size_t N>
+bool SameTexts(const char (&a)[N][ROTAVIX_TEXT_SIZE], const char (&b)[N][ROTAVIX_TEXT_SIZE]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (std::strcmp(a[i], b[i]) != 0) return false;
+    return true;
 }
 
 // Equal results: the same outcome, texts, reports and fault, every value with
-// the same bits (a NaN equals the same NaN, 0 differs from -0), the same order.
+// the same bits (a NaN equals the same NaN, 0 differs from -0), in the same order.
 template <class PyResult>
 bool SameResult(const PyResult& x, const PyResult& y) {
     const auto& a = x.Result;
     const auto& b = y.Result;
-    return x.ScalarLast == y.ScalarLast && a.Outcome == b.Outcome && a.Texts == b.Texts && a.Reports == b.Reports &&
-           a.Fault == b.Fault && SameBits(a.Quaternion, b.Quaternion) && SameBits(a.Angles, b.Angles) &&
-           SameBits(a.Matrix, b.Matrix);
+    return a.outcome == b.outcome && a.fault == b.fault && a.report_count == b.report_count &&
+           std::memcmp(a.reports, b.reports, sizeof a.reports) == 0 && SameTexts(a.texts, b.texts) &&
+           SameBits(a.quaternion, b.quaternion) && SameBits(a.angles, b.angles) && SameBits(a.matrix, b.matrix);
 }
 
-template <std::size_t N>
-py::tuple TupleOfAll(const std::array<std::string, N>& texts) {
-    py::tuple tuple(N);
-    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::str(texts[i]);
-    return tuple;
+template <class Plain>
+py::bytes BytesOf(const Plain& values) {
+    return py::bytes(reinterpret_cast<const char*>(&values), sizeof values);
 }
 
-template <std::size_t N>
-py::bytes BytesOf(const std::array<float, N>& values) {
-    return py::bytes(reinterpret_cast<const char*>(values.data()), sizeof values);
-}
-
-template <std::size_t N>
-void ReadBytes(const py::handle& bytes, std::array<float, N>& values) {
+template <class Plain>
+void ReadBytes(const py::handle& bytes, Plain& values) {
     const std::string raw = bytes.cast<std::string>();
     if (raw.size() != sizeof values) throw py::value_error("a pickled result of another layout");
-    std::memcpy(values.data(), raw.data(), sizeof values);
+    std::memcpy(&values, raw.data(), sizeof values);
 }
 
-// A result as it pickles: its fields as plain values, floats by their bytes.
+// A result as it pickles: its fields as plain values, floats and codes by
+// their bytes, texts as texts.
 template <class PyResult>
 py::tuple StateOf(const PyResult& r) {
-    return py::make_tuple(static_cast<int>(r.Result.Outcome), TupleOfAll(r.Result.Texts), BytesOf(r.Result.Quaternion),
-                          BytesOf(r.Result.Angles), BytesOf(r.Result.Matrix), TupleOf(r.Result.Reports),
-                          r.Result.Fault, r.ScalarLast);
+    const auto& c = r.Result;
+    return py::make_tuple(c.outcome, c.fault, c.report_count, BytesOf(c.reports), TextsOf(c.texts),
+                          BytesOf(c.quaternion), BytesOf(c.angles), BytesOf(c.matrix));
 }
 
 template <class PyResult>
 PyResult ResultOf(const py::tuple& state) {
-    if (state.size() != 8) throw py::value_error("a pickled result of another layout");
     PyResult r{};
-    const int outcome = state[0].cast<int>();
-    if (outcome < 0 || outcome > static_cast<int>(TOutcome::Fault)) throw py::value_error("a pickled result of another layout");
-    r.Result.Outcome = static_cast<TOutcome>(outcome);
-    const py::tuple texts = state[1].cast<py::tuple>();
-    if (texts.size() != r.Result.Texts.size()) throw py::value_error("a pickled result of another layout");
-    for (std::size_t i = 0; i < texts.size(); ++i) r.Result.Texts[i] = texts[i].cast<std::string>();
-    ReadBytes(state[2], r.Result.Quaternion);
-    ReadBytes(state[3], r.Result.Angles);
-    ReadBytes(state[4], r.Result.Matrix);
-    for (py::handle report : state[5].cast<py::tuple>()) r.Result.Reports.push_back(report.cast<std::string>());
-    r.Result.Fault = state[6].cast<std::string>();
-    r.ScalarLast = state[7].cast<bool>();
+    auto& c = r.Result;
+    const py::tuple texts = state.size() == 8 ? state[4].cast<py::tuple>() : py::tuple();
+    if (texts.size() != std::size(c.texts)) throw py::value_error("a pickled result of another layout");
+    c.outcome = state[0].cast<int>();
+    c.fault = state[1].cast<int>();
+    c.report_count = state[2].cast<int>();
+    if (c.outcome < ROTAVIX_CONVERTED || c.outcome > ROTAVIX_FAULT || c.report_count < 0 ||
+        c.report_count > ROTAVIX_MAX_REPORTS || rotavix_fault_text(c.fault) == nullptr)
+        throw py::value_error("a pickled result of another layout");
+    ReadBytes(state[3], c.reports);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string text = texts[i].cast<std::string>();
+        if (text.size() >= ROTAVIX_TEXT_SIZE) throw py::value_error("a pickled result of another layout");
+        std::memcpy(c.texts[i], text.c_str(), text.size() + 1);
+    }
+    ReadBytes(state[5], c.quaternion);
+    ReadBytes(state[6], c.angles);
+    ReadBytes(state[7], c.matrix);
     return r;
 }
 
@@ -265,8 +275,8 @@ Class& InPackage(Class& cls) {
 
 PYBIND11_MODULE(_rotavix, m) {
     m.doc() = "The compiled conversions of the package rotavix; use rotavix itself.";
-    m.attr("version") = LibraryVersion();
-    m.attr("rows_per_thread") = BatchRowsPerThread;
+    m.attr("version") = rotavix_version();
+    m.attr("rows_per_thread") = ROTAVIX_ROWS_PER_THREAD;
     m.attr("max_reports") = ROTAVIX_MAX_REPORTS;
     m.attr("report_texts") = TextTable(&rotavix_report_text);
     m.attr("fault_texts") = TextTable(&rotavix_fault_text);
@@ -285,31 +295,29 @@ PYBIND11_MODULE(_rotavix, m) {
         "As a sequence it is the four components: q1, q2, q3, q4 = to_quaternion(a, b, c).");
     InPackage(quaternionResult)
         .def_property_readonly(
-            "texts", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Texts, r.Order()); },
+            "texts", [](const TPyQuaternionResult& r) { return TextsOf(r.Result.texts); },
             "The four component texts as the window shows them ('%8.5f', '    +NAN').")
         .def_property_readonly(
-            "quaternion", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Quaternion, r.Order()); },
+            "quaternion", [](const TPyQuaternionResult& r) { return ValuesOf(r.Result.quaternion); },
             "The four components as floats (32-bit values).")
         .def_property_readonly(
-            "angles", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Angles, InOrder3); },
+            "angles", [](const TPyQuaternionResult& r) { return ValuesOf(r.Result.angles); },
             "A, B, C in degrees as stored from the input.")
         .def_property_readonly(
-            "matrix", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Matrix, InOrder9); },
+            "matrix", [](const TPyQuaternionResult& r) { return ValuesOf(r.Result.matrix); },
             "M11 M12 M13 M21 M22 M23 M31 M32 M33, row by row.")
         .def_property_readonly(
-            "reports", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Reports); },
+            "reports", [](const TPyQuaternionResult& r) { return ReportsOf(r.Result); },
             "'sqrt: DOMAIN error' per negative radicand, in component order.")
         .def("__repr__",
              [](const TPyQuaternionResult& r) {
-                 return "QuaternionResult(texts=(" + Joined(TupleOf(r.Result.Texts, r.Order())) + "), reports=(" +
-                        Joined(TupleOf(r.Result.Reports)) + "))";
+                 return "QuaternionResult(texts=(" + Joined(TextsOf(r.Result.texts)) + "), reports=(" +
+                        Joined(ReportsOf(r.Result)) + "))";
              })
         .def("__len__", [](const TPyQuaternionResult&) { return 4; })
-        .def("__iter__", [](const TPyQuaternionResult& r) { return py::iter(TupleOf(r.Result.Quaternion, r.Order())); })
+        .def("__iter__", [](const TPyQuaternionResult& r) { return py::iter(ValuesOf(r.Result.quaternion)); })
         .def("__getitem__",
-             [](const TPyQuaternionResult& r, py::ssize_t i) {
-                 return ItemOf<4>(TupleOf(r.Result.Quaternion, r.Order()), i);
-             })
+             [](const TPyQuaternionResult& r, py::ssize_t i) { return ItemOf<4>(ValuesOf(r.Result.quaternion), i); })
         .def("__eq__", [](const TPyQuaternionResult& a, const TPyQuaternionResult& b) { return SameResult(a, b); })
         .def("__eq__", [](const TPyQuaternionResult&, const py::object&) { return NotImplemented(); })
         .attr("__hash__") = py::none();
@@ -320,37 +328,37 @@ PYBIND11_MODULE(_rotavix, m) {
         "The result of to_euler. As a sequence it is the three angles: a, b, c = to_euler(q1, q2, q3, q4).");
     InPackage(eulerResult)
         .def_property_readonly(
-            "accepted", [](const TPyEulerResult& r) { return r.Result.Outcome == TOutcome::Converted; },
+            "accepted", [](const TPyEulerResult& r) { return r.Result.outcome == ROTAVIX_CONVERTED; },
             "True when the squared length lies in [0.95, 1.05] and the angles were computed.")
         .def_property_readonly(
             "verdict",
-            [](const TPyEulerResult& r) { return r.Result.Outcome == TOutcome::Converted ? "accepted" : "rejected"; },
+            [](const TPyEulerResult& r) { return r.Result.outcome == ROTAVIX_CONVERTED ? "accepted" : "rejected"; },
             "'accepted' or 'rejected'.")
         .def_property_readonly(
-            "texts", [](const TPyEulerResult& r) { return TupleOf(r.Result.Texts, InOrder3); },
+            "texts", [](const TPyEulerResult& r) { return TextsOf(r.Result.texts); },
             "A, B, C as the window shows them ('%8.3f', '    +NAN'); empty texts when rejected.")
         .def_property_readonly(
-            "angles", [](const TPyEulerResult& r) { return TupleOf(r.Result.Angles, InOrder3); },
+            "angles", [](const TPyEulerResult& r) { return ValuesOf(r.Result.angles); },
             "A, B, C in degrees (A, C in [-180, 180], B in [-90, 90]); NaN when rejected, as in a batch.")
         .def_property_readonly(
-            "quaternion", [](const TPyEulerResult& r) { return TupleOf(r.Result.Quaternion, r.Order()); },
+            "quaternion", [](const TPyEulerResult& r) { return ValuesOf(r.Result.quaternion); },
             "The components as stored from the input, in the order they were given.")
         .def_property_readonly(
-            "matrix", [](const TPyEulerResult& r) { return TupleOf(r.Result.Matrix, InOrder9); },
+            "matrix", [](const TPyEulerResult& r) { return ValuesOf(r.Result.matrix); },
             "The matrix of the unnormalised components, row by row; zeros when rejected.")
         .def_property_readonly(
-            "reports", [](const TPyEulerResult& r) { return TupleOf(r.Result.Reports); },
+            "reports", [](const TPyEulerResult& r) { return ReportsOf(r.Result); },
             "'atan2: DOMAIN error' per report: two, for A then C, at gimbal lock.")
         .def("__repr__",
              [](const TPyEulerResult& r) {
-                 if (r.Result.Outcome != TOutcome::Converted) return std::string("EulerResult(verdict='rejected')");
-                 return "EulerResult(verdict='accepted', texts=(" + Joined(TupleOf(r.Result.Texts, InOrder3)) +
-                        "), reports=(" + Joined(TupleOf(r.Result.Reports)) + "))";
+                 if (r.Result.outcome != ROTAVIX_CONVERTED) return std::string("EulerResult(verdict='rejected')");
+                 return "EulerResult(verdict='accepted', texts=(" + Joined(TextsOf(r.Result.texts)) +
+                        "), reports=(" + Joined(ReportsOf(r.Result)) + "))";
              })
         .def("__len__", [](const TPyEulerResult&) { return 3; })
-        .def("__iter__", [](const TPyEulerResult& r) { return py::iter(TupleOf(r.Result.Angles, InOrder3)); })
+        .def("__iter__", [](const TPyEulerResult& r) { return py::iter(ValuesOf(r.Result.angles)); })
         .def("__getitem__",
-             [](const TPyEulerResult& r, py::ssize_t i) { return ItemOf<3>(TupleOf(r.Result.Angles, InOrder3), i); })
+             [](const TPyEulerResult& r, py::ssize_t i) { return ItemOf<3>(ValuesOf(r.Result.angles), i); })
         .def("__eq__", [](const TPyEulerResult& a, const TPyEulerResult& b) { return SameResult(a, b); })
         .def("__eq__", [](const TPyEulerResult&, const py::object&) { return NotImplemented(); })
         .attr("__hash__") = py::none();
