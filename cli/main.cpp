@@ -65,6 +65,18 @@ int main(int argc, char** argv) {
 
     TStreamOptions options = command.Stream;
     if (options.Jobs == 0) options.Jobs = rotavix::WorkerThreads(rotavix::AvailableCores());
-    const std::string failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
-    return failure.empty() ? 0 : Failed(failure);
+    // Ctrl+C and the like end the run with whole lines written, then the
+    // process as the signal would have.
+    TRunStop stop;
+    options.Stop = &stop;
+    std::string failure;
+    int caught;
+    {
+        const TStopOnSignals signals(stop);
+        failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
+        caught = signals.Caught();
+    }
+    const int status = failure.empty() ? 0 : Failed(failure);
+    if (caught != 0) EndBySignal(caught);
+    return status;
 }
