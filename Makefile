@@ -16,6 +16,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
            clang libclang-rt-14-dev dpkg-dev file libmpfr-dev lintian man-db \
            python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy \
+           python3-dask python3-distributed python3-joblib python3-mypy \
            emscripten chromium
 
 # On x86-64 make test also cross-builds for arm64 (run under qemu-user) and
