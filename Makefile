@@ -16,6 +16,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
            clang libclang-rt-14-dev dpkg-dev file libmpfr-dev lintian man-db \
            python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy \
+           python3-dask python3-distributed python3-joblib python3-mypy \
            emscripten chromium
 
 # On x86-64 make test also cross-builds for arm64 (run under qemu-user) and
@@ -121,7 +122,8 @@ bench-scipy: build
 	PYTHONPATH=build/python /usr/bin/python3 bench/scipy_compare.py build/bin/rotavix-convert
 
 # make package : the .deb packages rotavix (the window and rotavix-convert),
-#                librotavix-dev (the C++ library) and python3-rotavix, built by CPack into build/
+#                librotavix1 (the shared library), librotavix-dev (headers, archive,
+#                CMake and pkg-config files) and python3-rotavix, built by CPack into build/
 package: build
 	cd build && cpack -G DEB
 

@@ -1,7 +1,7 @@
 #pragma once
 // The software backend's StoreFloat (the store rule: rotation/numeric_rules.h).
 
-#include "base/exceptions.h"
+#include "base/fault_record.h"
 #include "extended/extended.h"
 
 namespace rotavix {
@@ -10,7 +10,10 @@ namespace rotavix {
 inline constexpr TExtended FloatOverflowBound = 0x1.ffffffp127;  // exact as a double
 
 inline void StoreFloat(float& field, TExtended value) {
-    if (IsFinite(value) && Magnitude(value) >= FloatOverflowBound) throw EOverflow();
+    if (IsFinite(value) && Magnitude(value) >= FloatOverflowBound) [[unlikely]] {
+        RaiseOverflow();  // thrown, or noted: the field keeps its value
+        return;
+    }
     field = static_cast<float>(value);
 }
 

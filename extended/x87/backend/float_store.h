@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/exceptions.h"
+#include "base/fault_record.h"
 #include "extended/extended.h"
 
 namespace rotavix {
@@ -23,7 +23,7 @@ inline void StoreFloat(float& field, TExtended value) {
     std::memcpy(&stored, &field, sizeof stored);
     if ((stored & 0x7fffffff) == 0x7f800000 && IsFinite(value)) [[unlikely]] {
         std::memcpy(&field, &old, sizeof old);
-        throw EOverflow();
+        RaiseOverflow();
     }
 }
 
