@@ -24,7 +24,7 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
            clang libclang-rt-14-dev dpkg-dev file libmpfr-dev \
            python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy \
-           emscripten chromium
+           emscripten chromium firefox-esr fonttools python3-brotli
 
 # On x86-64 make test also cross-builds for arm64 (run under qemu-user) and
 # the converter for Windows (run under Wine).
@@ -110,7 +110,8 @@ web-build: web-deps
 web: web-build
 	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
 
-# puppeteer-core from npm for the browser tests, driving Debian's chromium.
+# puppeteer-core and axe-core from npm for the browser tests, driving Debian's
+# chromium and firefox-esr.
 web-tools: web-deps
 	mkdir -p $(WEB_TOOLS)
 	cp tests/web/package.json tests/web/package-lock.json $(WEB_TOOLS)/
@@ -118,7 +119,8 @@ web-tools: web-deps
 
 # The page and the Node command against this build's converter on the software
 # backend: the converter's end-to-end suites through Node, 100,000 random
-# lines of each direction, and the page in chromium (keyboard and mouse only).
+# lines of each direction, the page's font, and the page in chromium and
+# firefox-esr (keyboard, mouse and touch screen only).
 test-web: test-software web-build web-tools
 	cmake -B $(SOFTWARE_BUILD) -DROTAVIX_WEB_DIR=$(CURDIR)/$(WEB_DIR) -DROTAVIX_WEB_TOOLS=$(CURDIR)/$(WEB_TOOLS)
 	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
@@ -182,12 +184,13 @@ agree: deps
 bench: build
 	./$(BUILD)/bin/rotavix-bench
 
-# The batch panel on a 10,000,000-line file: the longest main-thread task and
-# the peak memory (see the README).
+# The batch panel on a 2,000,000-line file, on every core and with ?workers=1:
+# the speed of each and their ratio, the longest main-thread task, the peak
+# memory, and the page's time to interactive (see docs/web.md).
 bench-web: test-web
 	node bench/web_batch_bench.mjs $(WEB_DIR) $(WEB_TOOLS) $(SOFTWARE_BUILD)/bin/rotavix-convert \
 	    $(SOFTWARE_BUILD)/bin/rotavix-random-lines $(BENCH_LINES)
-BENCH_LINES ?= 10000000
+BENCH_LINES ?= 2000000
 
 # The Python module's array functions beside SciPy's Rotation, 1,000,000 rows.
 bench-scipy: build
