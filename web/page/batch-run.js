@@ -7,7 +7,7 @@
 
 const MaxBatchWorkers = 8;
 const MinChunkBytes = 1 << 20;   // a smaller file is one chunk on one worker
-const MaxChunkBytes = 16 << 20;
+const MaxChunkBytes = 2 << 20;   // what a worker holds at a time does not grow with the file
 const ChunksPerWorker = 4;       // enough for the workers to finish together
 
 // The number of workers: ?workers=N in the address, or else one for each
