@@ -442,9 +442,18 @@ test('a page that cannot start says what failed where the form would be', async 
       text: 'The converter (rotavix-core.wasm) could not be loaded: the server answered 404 Not Found.' },
     { name: 'no-webassembly', prepare: (page) => page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; }),
       text: 'This browser has no WebAssembly, which the converter needs: turn it on, or use a browser that has it.' },
+    { name: 'damaged-wasm', write: Buffer.from('not WebAssembly'),
+      text: /^The converter \(rotavix-core\.wasm\) is damaged and cannot run: ./ },
+    // A module that asks for a function the core's script does not give it.
+    { name: 'foreign-wasm', write: Buffer.from('0061736d01000000010401600000020c0103656e76046e6f70650000', 'hex'),
+      text: /^The converter could not be started: ./ },
   ];
+  const change = (row) => (folder) => {
+    if (row.remove) rmSync(join(folder, row.remove));
+    else writeFileSync(join(folder, 'rotavix-core.wasm'), row.write);
+  };
   for (const row of cases) {
-    const server = row.remove ? await ServeChanged(Page.session.work, row.name, (folder) => rmSync(join(folder, row.remove))) : Page.served;
+    const server = row.prepare ? Page.served : await ServeChanged(Page.session.work, row.name, change(row));
     const page = await OpenPage(Page.session, server.address, { prepare: row.prepare, started: false });
     await page.waitForSelector('#StartFailure:not([hidden])', { timeout: 10000 });
     const shown = await page.evaluate(() => ({
@@ -453,7 +462,9 @@ test('a page that cannot start says what failed where the form would be', async 
       form: document.getElementById('Form1').hidden && document.getElementById('Batch').hidden,
       focused: document.activeElement.id,
     }));
-    assert.deepEqual(shown, { text: row.text, role: 'alert', form: true, focused: 'Reload' }, row.name);
+    if (row.text instanceof RegExp) assert.match(shown.text, row.text, row.name);
+    else assert.equal(shown.text, row.text, row.name);
+    assert.deepEqual({ ...shown, text: undefined }, { text: undefined, role: 'alert', form: true, focused: 'Reload' }, row.name);
     await ClosePage(page);
     if (server !== Page.served) server.server.close();
   }

@@ -58,6 +58,7 @@ class TBatchPanel {
     };
     this.File = null;
     this.Run = null;
+    this.RunFile = null;  // the file of the run going on
     this.Starts = 0;  // counts Start calls, so that one superseded while it waited gives up
     this.DownloadUrl = null;
     this.WorkerUrl = this.LoadWorker();

@@ -43,16 +43,6 @@ const CoreFiles = (() => {
   return { script, wasm };
 })();
 
-// The core's module factory options that instantiate the compiled module.
-function CoreOptions(wasm) {
-  return {
-    instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance));
-      return {};
-    },
-  };
-}
-
 // Resolves to the page's instance of the core.
 async function LoadCore() {
   const [script, wasm] = await Promise.all([CoreFiles.script, CoreFiles.wasm]);
@@ -63,7 +53,16 @@ async function LoadCore() {
     throw new TStartFailure(`The converter (rotavix-core.js) is damaged and cannot run: ${error.message}`);
   }
   try {
-    return await factory(CoreOptions(wasm));
+    // The factory's own promise never settles if the instance cannot be made: race it.
+    let failed;
+    const failure = new Promise((resolve, reject) => { failed = reject; });
+    const core = factory({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(wasm, imports).then(receive, failed);
+        return {};
+      },
+    });
+    return await Promise.race([core, failure]);
   } catch (error) {
     throw new TStartFailure(`The converter could not be started: ${error.message || error}`);
   }
