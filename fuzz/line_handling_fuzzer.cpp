@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace rotavix::cli;
+using namespace rotavix::internal;
 
 void Require(bool condition) {
     if (!condition) std::abort();
