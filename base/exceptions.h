@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // The arithmetic faults, as values (base/fault_record.h), and their messages.
 enum class TFaultKind : std::uint8_t { None, InvalidOp, ZeroDivide, Overflow };
@@ -57,4 +57,4 @@ public:
     EOverflow() : EMathError(FaultMessage(TFaultKind::Overflow)) {}
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

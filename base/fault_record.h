@@ -10,7 +10,7 @@
 
 #include "base/exceptions.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TFaultRecord {
     TFaultKind First = TFaultKind::None;
@@ -45,4 +45,4 @@ inline void RaiseFault(TFaultKind kind) {
 inline void RaiseInvalidOp() { RaiseFault<EInvalidOp>(TFaultKind::InvalidOp); }
 inline void RaiseOverflow() { RaiseFault<EOverflow>(TFaultKind::Overflow); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

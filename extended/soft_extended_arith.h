@@ -11,7 +11,7 @@
 
 #include "extended/soft_extended_core.h"
 
-namespace rotavix::soft {
+namespace rotavix::internal::soft {
 
 using i128 = __int128;
 
@@ -117,4 +117,4 @@ constexpr int Compare(TExtendedBits a, TExtendedBits b) {
     return (ka > kb) - (ka < kb);
 }
 
-}  // namespace rotavix::soft
+}  // namespace rotavix::internal::soft

@@ -17,7 +17,7 @@
 #include "extended/extended_bits.h"
 #include "extended/wide_fixed.h"
 
-namespace rotavix::soft_trig {
+namespace rotavix::internal::soft_trig {
 
 using wide::TWide;
 using wide::u64;
@@ -356,4 +356,4 @@ constexpr bool RoundToExtended(const TApprox<N>& y, bool negative, bool force, T
     return true;
 }
 
-}  // namespace rotavix::soft_trig
+}  // namespace rotavix::internal::soft_trig

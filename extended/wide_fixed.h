@@ -11,7 +11,7 @@
 
 #include "extended/u128.h"
 
-namespace rotavix::wide {
+namespace rotavix::internal::wide {
 
 using u64 = std::uint64_t;
 
@@ -161,4 +161,4 @@ constexpr TWide<M> Top(const TWide<N>& a) {
     return r;
 }
 
-}  // namespace rotavix::wide
+}  // namespace rotavix::internal::wide

@@ -22,7 +22,7 @@
 #include "rotation/quaternion_to_euler.h"
 #include "rotation/results_writer.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -85,7 +85,7 @@ struct TRange {
 void CollectRowReport(void* context, std::string_view text) {
     auto& range = *static_cast<TRange*>(context);
     if (range.Fault.First == TFaultKind::None && range.ReportCount < ROTAVIX_MAX_REPORTS)
-        range.Reports[range.ReportCount++] = lib::ReportCode(text);
+        range.Reports[range.ReportCount++] = ReportCode(text);
 }
 
 // Faults are noted in the range's record rather than thrown: a faulting row
@@ -102,7 +102,7 @@ void ConvertRange(const Rows& rows, std::size_t begin, std::size_t end) noexcept
         rows.Convert(conversion, row);
         if (range.Fault.First != TFaultKind::None) [[unlikely]]
             rows.Mark(row, ROTAVIX_ROW_FAULT);
-        if (rows.Faults) rows.Faults[row] = static_cast<unsigned char>(lib::FaultCode(range.Fault.First));
+        if (rows.Faults) rows.Faults[row] = static_cast<unsigned char>(FaultCode(range.Fault.First));
         if (range.ReportCount != 0) [[unlikely]]
             rows.Flags[row] |= ROTAVIX_ROW_REPORTED;
         if (rows.Reports) std::memcpy(rows.Reports + ROTAVIX_MAX_REPORTS * row, range.Reports, ROTAVIX_MAX_REPORTS);
@@ -132,7 +132,7 @@ unsigned ThreadsFor(std::size_t rowCount, unsigned requested) {
 // A part no thread could be started for is converted on the calling thread.
 template <class Rows>
 int ConvertRows(const Rows& rows, std::size_t rowCount, unsigned requestedThreads) noexcept {
-    const lib::TCallerState caller;
+    const TCallerState caller;
     const unsigned threads = ThreadsFor(rowCount, requestedThreads);
     const auto begin = [&](unsigned part) { return rowCount * part / threads; };
     std::vector<std::thread> workers;
@@ -145,7 +145,7 @@ int ConvertRows(const Rows& rows, std::size_t rowCount, unsigned requestedThread
     for (unsigned part = 1; part < threads; ++part) {
         try {
             workers.emplace_back([&rows, &begin, part] {
-                lib::UseDefaultEnvironment();
+                UseDefaultEnvironment();
                 ConvertRange(rows, begin(part), begin(part + 1));
             });
         } catch (const std::system_error&) {
@@ -160,9 +160,8 @@ int ConvertRows(const Rows& rows, std::size_t rowCount, unsigned requestedThread
 }
 
 }  // namespace
-}  // namespace rotavix
-
-using namespace rotavix;
+}  // namespace rotavix::internal
+using namespace rotavix::internal;
 
 extern "C" {
 

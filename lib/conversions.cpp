@@ -19,7 +19,7 @@
 #include "rotation/quaternion_to_euler.h"
 #include "rotation/results_writer.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -31,14 +31,14 @@ struct TReportSlots {
 
 void CollectReport(void* context, std::string_view text) {
     auto& slots = *static_cast<TReportSlots*>(context);
-    if (slots.Count < ROTAVIX_MAX_REPORTS) slots.Codes[slots.Count++] = lib::ReportCode(text);
+    if (slots.Count < ROTAVIX_MAX_REPORTS) slots.Codes[slots.Count++] = ReportCode(text);
 }
 
 // Runs convert with the reports collected into result and the caller's state
 // kept; a fault ends convert and sets result's outcome and fault code.
 template <class CResult, class Convert>
 int Guarded(CResult& result, Convert&& convert) noexcept {
-    const lib::TCallerState caller;
+    const TCallerState caller;
     TReportSlots slots{result.reports, result.report_count};
     const TScopedMathErrorHook hook({&CollectReport, &slots});
     TFaultKind fault = TFaultKind::None;
@@ -55,7 +55,7 @@ int Guarded(CResult& result, Convert&& convert) noexcept {
     }
     if (fault != TFaultKind::None) {
         result.outcome = ROTAVIX_FAULT;
-        result.fault = lib::FaultCode(fault);
+        result.fault = FaultCode(fault);
     }
     return ROTAVIX_OK;
 }
@@ -87,7 +87,7 @@ int ToQuaternionBy(unsigned options, rotavix_quaternion_result& result, Convert&
         static constexpr std::array<std::size_t, 4> ScalarLast = ComponentColumns(true);
         const std::array<std::size_t, 4>& columnOf = scalarLast ? ScalarLast : ScalarFirst;
         std::size_t component = 0;
-        convert(conversion, [&](std::string_view text) { lib::CopyText(text, result.texts[columnOf[component++]]); });
+        convert(conversion, [&](std::string_view text) { CopyText(text, result.texts[columnOf[component++]]); });
     });
     if (status != ROTAVIX_OK) return status;
     const bool converted = result.outcome == ROTAVIX_CONVERTED;
@@ -108,7 +108,7 @@ int ToEulerBy(unsigned options, rotavix_euler_result& result, Convert&& convert)
     TVerdict verdict = TVerdict::Rejected;
     const int status = Guarded(result, [&] {
         std::size_t next = 0;
-        verdict = convert(conversion, [&](std::string_view text) { lib::CopyText(text, result.texts[next++]); });
+        verdict = convert(conversion, [&](std::string_view text) { CopyText(text, result.texts[next++]); });
     });
     if (status != ROTAVIX_OK) return status;
     if (result.outcome == ROTAVIX_CONVERTED && verdict == TVerdict::Rejected) result.outcome = ROTAVIX_REJECTED;
@@ -120,16 +120,15 @@ int ToEulerBy(unsigned options, rotavix_euler_result& result, Convert&& convert)
 }
 
 }  // namespace
-}  // namespace rotavix
-
-using namespace rotavix;
+}  // namespace rotavix::internal
+using namespace rotavix::internal;
 
 extern "C" {
 
 const char* rotavix_version(void) { return ROTAVIX_VERSION; }
 
 const char* rotavix_report_text(int code) {
-    return code >= 0 && code < static_cast<int>(std::size(lib::ReportTexts)) ? lib::ReportTexts[code] : nullptr;
+    return code >= 0 && code < static_cast<int>(std::size(ReportTexts)) ? ReportTexts[code] : nullptr;
 }
 
 const char* rotavix_fault_text(int code) {

@@ -12,7 +12,7 @@
 #include "fieldtext/field_text.h"
 #include "rotavix/rotavix.h"
 
-namespace rotavix::lib {
+namespace rotavix::internal {
 
 // Indexed by report code; the texts ReportMathError builds for sqrt and atan2.
 inline constexpr const char* ReportTexts[] = {"", "sqrt: DOMAIN error", "atan2: DOMAIN error"};
@@ -46,4 +46,4 @@ inline void CopyText(std::string_view text, char (&buffer)[ROTAVIX_TEXT_SIZE]) {
     buffer[size] = '\0';
 }
 
-}  // namespace rotavix::lib
+}  // namespace rotavix::internal

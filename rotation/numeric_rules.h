@@ -20,7 +20,7 @@
 #include "base/fault_record.h"
 #include "extended/extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // The sign tests: +1 when difference >= 0 (a zero of either sign counts), else
 // -1. An unordered comparison counts as below, so a NaN sets -1, then faults.
@@ -50,4 +50,4 @@ inline bool IsBelow(TExtended value, TExtended limit) {
     return value < limit;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -13,7 +13,7 @@
 #include "fieldtext/field_text.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 struct TWriteRow {
@@ -177,4 +177,4 @@ TEST(WriteFieldNumber, MatchesPrintfOnTies) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -11,7 +11,7 @@
 #include "rotation/numeric_rules.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -137,4 +137,4 @@ TEST(FaultExceptions, Messages) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -18,7 +18,7 @@
 #include "contract/contract_lines.h"
 #include "rotavix/rotavix.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
@@ -230,4 +230,4 @@ TEST(LibraryThreads, ReportsStayWithTheirConversion) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

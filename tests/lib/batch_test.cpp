@@ -17,7 +17,7 @@
 
 #include "rotavix/rotavix.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using TNote = std::pair<std::size_t, std::string>;
@@ -175,4 +175,4 @@ TEST(Batch, SizesMustMatch) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

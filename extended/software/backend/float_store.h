@@ -4,7 +4,7 @@
 #include "base/fault_record.h"
 #include "extended/extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // 2^128 * (1 - 2^-25): the smallest magnitude that rounds to infinity as a float.
 inline constexpr TExtended FloatOverflowBound = 0x1.ffffffp127;  // exact as a double
@@ -17,4 +17,4 @@ inline void StoreFloat(float& field, TExtended value) {
     field = static_cast<float>(value);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

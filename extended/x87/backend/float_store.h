@@ -7,7 +7,7 @@
 #include "base/fault_record.h"
 #include "extended/extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 inline void StoreFloat(float& field, TExtended value) {
     // Stored first, with FST to the field itself (the compiler would pass the
@@ -27,4 +27,4 @@ inline void StoreFloat(float& field, TExtended value) {
     }
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal
