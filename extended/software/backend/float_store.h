@@ -6,12 +6,14 @@
 
 namespace rotavix {
 
-// 2^128 * (1 - 2^-25): the smallest magnitude that rounds to infinity as a float.
-inline constexpr TExtended FloatOverflowBound = 0x1.ffffffp127;  // exact as a double
-
 inline void StoreFloat(float& field, TExtended value) {
-    if (IsFinite(value) && Magnitude(value) >= FloatOverflowBound) throw EOverflow();
-    field = static_cast<float>(value);
+    // Rounded first, then checked on the result: a finite value reaches
+    // 2^128 * (1 - 2^-25), the overflow bound, exactly when it rounds to an
+    // infinity, and then the field keeps its old value.
+    const float narrowed = value.ToFloat();
+    if ((BitCast<std::uint32_t>(narrowed) & 0x7fffffff) == 0x7f800000 && IsFinite(value)) [[unlikely]]
+        throw EOverflow();
+    field = narrowed;
 }
 
 }  // namespace rotavix
