@@ -7,7 +7,6 @@
 
 #include <array>
 #include <bit>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,53 +16,37 @@
 
 namespace rotavix::soft {
 
-// A term of a sum: Magnitude * 2^Low, subtracted when Negative; a zero term
-// has Magnitude 0.
-struct TExactTerm {
-    u64 Magnitude = 0;
-    int Low = 0;
-    bool Negative = false;
-};
-
-// A zero or normal float as m * 2^q with m < 2^24 (m = 0 for a zero); false
-// for subnormals, infinities and NaNs.
-constexpr bool SplitFloat(float f, u64& m, int& q, bool& negative) {
+// A normal float's significand m < 2^24 and biased exponent e: the float is
+// m * 2^(e - 150). False for zeros, subnormals, infinities and NaNs, which
+// take the written order.
+[[gnu::always_inline]] constexpr bool SplitNormal(float f, std::int64_t& m, int& e, bool& negative) {
     const std::uint32_t bits = BitCast<std::uint32_t>(f);
-    const int e = static_cast<int>(bits >> 23) & 0xff;
+    e = static_cast<int>(bits >> 23) & 0xff;
     negative = (bits >> 31) != 0;
-    m = 0;
-    q = 0;
-    if ((bits << 1) == 0) return true;
-    if (e == 0 || e == 0xff) return false;
     m = (bits & 0x7fffff) | 0x800000;
-    q = e - 150;  // 1.f * 2^(e - 127) = m * 2^(e - 127 - 23)
-    return true;
+    return static_cast<unsigned>(e - 1) < 0xfe;
 }
 
-// The exact sum of terms below 2^Width * 2^Low each, when no step of the
-// written order can round it. Every nonzero term is an integer multiple of
-// 2^low, low the least Low among them; when every term's top (Low + Width)
-// lies at most 61 above low, every partial sum of at most four terms is such
-// a multiple below 2^63 * 2^low in magnitude, which a 64-bit significand holds
-// exactly: then each step of the written order is exact and its result is
-// this sum. False (fall back) when a term lies too far out, and for a zero
-// sum, whose sign the written order decides.
+// The exact sum of N <= 4 nonzero terms m[i] * 2^q[i] (the callers take
+// their bias off the exponent after), each below
+// 2^Width * 2^q[i], when no step of the written order can round it. Every
+// term is an integer multiple of 2^low, low the least q; when every q lies
+// within 61 - Width of low, every partial sum is such a multiple below
+// 2^63 * 2^low in magnitude, which a 64-bit significand holds exactly: then
+// each step of the written order is exact and its result is this sum. False
+// (fall back) when a term lies too far out, and for a zero sum, whose sign the
+// written order decides.
 template <int Width, std::size_t N>
-constexpr bool ExactSum(const std::array<TExactTerm, N>& terms, TExtendedBits& out) {
+[[gnu::always_inline]] constexpr bool ExactSum(const std::int64_t (&m)[N], const int (&q)[N], TExtendedBits& out) {
     static_assert(N <= 4);
-    int low = INT_MAX, top = INT_MIN;
-    for (const TExactTerm& t : terms) {
-        if (t.Magnitude == 0) continue;
-        low = t.Low < low ? t.Low : low;
-        top = t.Low + Width > top ? t.Low + Width : top;
+    int low = q[0], high = q[0];
+    for (std::size_t i = 1; i < N; ++i) {
+        low = q[i] < low ? q[i] : low;
+        high = q[i] > high ? q[i] : high;
     }
-    if (low == INT_MAX || top - low > 61) return false;
+    if (high - low > 61 - Width) return false;
     std::int64_t sum = 0;
-    for (const TExactTerm& t : terms) {
-        if (t.Magnitude == 0) continue;
-        const auto v = static_cast<std::int64_t>(t.Magnitude << (t.Low - low));
-        sum += t.Negative ? -v : v;
-    }
+    for (std::size_t i = 0; i < N; ++i) sum += m[i] << (q[i] - low);  // signed terms
     if (sum == 0) return false;
     const bool negative = sum < 0;
     const u64 magnitude = negative ? 0 - static_cast<u64>(sum) : static_cast<u64>(sum);
@@ -72,42 +55,60 @@ constexpr bool ExactSum(const std::array<TExactTerm, N>& terms, TExtendedBits& o
     return true;
 }
 
-// written::SumOfProducts. A product of two floats has at most 48 bits, so it
-// is exact in extended and is a term below 2^48 * 2^(qa + qb); the factor
-// 2^TwoPower then moves the exponent of a result that stays far inside the
-// normal range, exactly as the written multiplication does.
-template <written::TSubtract Subtract, int TwoPower = 0, std::size_t N>
-constexpr TSoftExtended SumOfProducts(const float (&a)[N], const float (&b)[N]) {
-    std::array<TExactTerm, N> terms{};
-    bool split = true;
-    for (std::size_t i = 0; i < N; ++i) {
-        u64 ma, mb;
-        int qa, qb;
-        bool na, nb;
-        split &= SplitFloat(a[i], ma, qa, na) & SplitFloat(b[i], mb, qb, nb);
-        terms[i] = {ma * mb, qa + qb, (na != nb) != static_cast<bool>(Subtract >> i & 1)};
-    }
-    TExtendedBits sum;
-    if (split && ExactSum<48>(terms, sum)) {
-        sum.SignExponent = static_cast<std::uint16_t>(sum.SignExponent + TwoPower);
-        return TSoftExtended::FromBits(sum);
-    }
+template <written::TSubtract Subtract, int TwoPower, std::size_t N>
+[[gnu::noinline]] TSoftExtended WrittenSumOfProducts(const float (&a)[N], const float (&b)[N]) {
     return written::SumOfProducts<TSoftExtended, Subtract, TwoPower>(a, b);
 }
-
-// written::SumOfFloats: each float is a term below 2^24 * 2^q.
 template <written::TSubtract Subtract, std::size_t N>
-constexpr TSoftExtended SumOfFloats(const float (&a)[N]) {
-    std::array<TExactTerm, N> terms{};
-    bool split = true;
+[[gnu::noinline]] TSoftExtended WrittenSumOfFloats(const float (&a)[N]) {
+    return written::SumOfFloats<TSoftExtended, Subtract>(a);
+}
+
+// written::SumOfProducts. A product of two normal floats has at most 48 bits,
+// so it is exact in extended and is a term below 2^48 * 2^q, q = ea + eb - 300;
+// the factor 2^TwoPower then moves the exponent of a result that stays far
+// inside the normal range, exactly as the written multiplication does.
+template <written::TSubtract Subtract, int TwoPower = 0, std::size_t N>
+[[gnu::always_inline]] inline TSoftExtended SumOfProducts(const float (&a)[N], const float (&b)[N]) {
+    std::int64_t m[N];
+    int q[N];
+    bool normal = true;
     for (std::size_t i = 0; i < N; ++i) {
-        bool negative;
-        split &= SplitFloat(a[i], terms[i].Magnitude, terms[i].Low, negative);
-        terms[i].Negative = negative != static_cast<bool>(Subtract >> i & 1);
+        std::int64_t ma, mb;
+        int ea, eb;
+        bool na, nb;
+        normal &= SplitNormal(a[i], ma, ea, na);
+        normal &= SplitNormal(b[i], mb, eb, nb);
+        const bool negative = (na != nb) != static_cast<bool>(Subtract >> i & 1);
+        m[i] = negative ? -(ma * mb) : ma * mb;
+        q[i] = ea + eb;
     }
     TExtendedBits sum;
-    if (split && ExactSum<24>(terms, sum)) return TSoftExtended::FromBits(sum);
-    return written::SumOfFloats<TSoftExtended, Subtract>(a);
+    if (normal && ExactSum<48>(m, q, sum)) [[likely]] {
+        // The sum is m * 2^(low - 300): its exponent, less 300, plus the factor's.
+        sum.SignExponent = static_cast<std::uint16_t>(sum.SignExponent - 300 + TwoPower);
+        return TSoftExtended::FromBits(sum);
+    }
+    return WrittenSumOfProducts<Subtract, TwoPower>(a, b);
+}
+
+// written::SumOfFloats: each normal float is a term below 2^24 * 2^(e - 150).
+template <written::TSubtract Subtract, std::size_t N>
+[[gnu::always_inline]] inline TSoftExtended SumOfFloats(const float (&a)[N]) {
+    std::int64_t m[N];
+    int q[N];
+    bool normal = true;
+    for (std::size_t i = 0; i < N; ++i) {
+        bool negative;
+        normal &= SplitNormal(a[i], m[i], q[i], negative);
+        if (negative != static_cast<bool>(Subtract >> i & 1)) m[i] = -m[i];
+    }
+    TExtendedBits sum;
+    if (normal && ExactSum<24>(m, q, sum)) [[likely]] {
+        sum.SignExponent = static_cast<std::uint16_t>(sum.SignExponent - 150);
+        return TSoftExtended::FromBits(sum);
+    }
+    return WrittenSumOfFloats<Subtract>(a);
 }
 
 // written::SignedHalf. Multiplying by +1 or -1 is exact and sets the sign;
