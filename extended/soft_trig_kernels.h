@@ -260,14 +260,19 @@ void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& sine, TAppro
 }
 
 // 1/(2w) for w in (1/2, 1): a 64-bit quotient, then Newton steps
-// y <- y + y (1 - 2 w y), each doubling the correct bits.
+// y <- y + y (1 - 2 w y), each doubling the correct bits. Its one caller
+// multiplies it by a difference of at most 2^-8, so for two words 120 correct bits
+// (one step from 62: the square of the first error, 2^-124, and a few units
+// of truncation) keep that product within two units of its last word; the
+// wider pass takes every step to 64 N + 8 bits.
 template <int N>
 constexpr TWide<N> HalfReciprocal(const TWide<N>& w) {
+    constexpr int wanted = N == 2 ? 120 : 64 * N + 8;
     using namespace wide;
     TWide<N> y{};
     u64 rest;
     y.W[N - 1] = w.W[N - 1] == u64{1} << 63 ? ~u64{0} : DivideWide(u128{1} << 127, w.W[N - 1], rest);
-    for (int bits = 62; bits < 64 * N + 8; bits *= 2) {
+    for (int bits = 62; bits < wanted; bits *= 2) {
         const TWide<N> p = ShiftLeft(MulHigh(w, y), 1);  // 2 w y modulo 1: near 0 or near 1
         if (p.W[N - 1] >> 63)
             y = Add(y, MulHigh(y, Sub(TWide<N>{}, p)));
