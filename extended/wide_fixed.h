@@ -66,8 +66,9 @@ constexpr bool Less(const TWide<N>& a, const TWide<N>& b) {
 }
 
 // The top N words of the exact product: a * b truncated, error below one unit.
+// Always inline: in WebAssembly a call passes the words through memory.
 template <int N>
-constexpr TWide<N> MulHigh(const TWide<N>& a, const TWide<N>& b) {
+[[gnu::always_inline]] constexpr TWide<N> MulHigh(const TWide<N>& a, const TWide<N>& b) {
     if constexpr (N == 2) {
         const u128 low = MulWide(a.W[0], b.W[0]), cross1 = MulWide(a.W[0], b.W[1]);
         const u128 cross2 = MulWide(a.W[1], b.W[0]), high = MulWide(a.W[1], b.W[1]);
