@@ -5,17 +5,16 @@
 
 #include <optional>
 
-#include "base/exceptions.h"
 #include "fieldtext/decimal_to_extended.h"
 
 namespace rotavix::detail {
 
-double DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
-                       bool dropped) {
+std::optional<double> DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
+                                      bool dropped) {
     if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
         return NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
     const std::optional<TExtendedBits> extended = DecimalToExtended(significand, exponent);
-    if (!extended) throw EOverflow();  // the value left the extended range
+    if (!extended) return std::nullopt;  // the value left the extended range
     return NarrowToDouble(*extended);
 }
 

@@ -5,6 +5,7 @@
 // strtold_l, x87/decimal_to_double.cpp.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace rotavix::detail {
@@ -12,8 +13,8 @@ namespace rotavix::detail {
 // A non-negative decimal, significand * 10^exponent, to double by the value
 // rules; mantissa holds its first digits and power the power of ten of
 // mantissa's last digit; dropped says whether a nonzero digit did not fit.
-// Throws EOverflow when the value leaves the extended range.
-double DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
-                       bool dropped);
+// nullopt when the value leaves the extended range: the overflow fault.
+std::optional<double> DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
+                                      bool dropped);
 
 }  // namespace rotavix::detail

@@ -1,22 +1,23 @@
 #pragma once
-// Short plain decimals ("-12.345", " 0.51018"), the usual field texts, read
-// in one step, and the field texts of a larger block read where they lie.
+// Short plain decimals ("-12.345", " 0.51018", "0,5"), the usual field texts,
+// read in one step where the 16 bytes from the text's start are readable.
 // Inline, so that on the x87 backend the value goes from the integer digits
-// to the x87 stack and into the record without passing through SSE registers.
+// to the x87 stack without passing through SSE registers.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "backend/scaled_decimal.h"  // TFieldValue, SignedScaled: fieldtext/x87/ or fieldtext/software/
+#include "base/byte_scan.h"
 #include "extended/u128.h"
-#include "fieldtext/buffer_scan.h"
-#include "fieldtext/field_text.h"
 
 namespace rotavix {
 namespace detail {
 
-#if defined(ROTAVIX_BUFFER_SCAN)
+#if defined(__SSE2__)
+#define ROTAVIX_PLAIN_DECIMAL_IN_ONE_LOAD 1
+
 // The number of the eight digit values in bytes 0..7 of v, byte 0 the most
 // significant: pairs first, then the pairs of pairs, in two multiplications.
 [[gnu::always_inline]] inline std::uint64_t EightDigitValues(std::uint64_t v) {
@@ -30,10 +31,9 @@ namespace detail {
 // at most one point (at least one digit), 16 bytes at most, nothing else;
 // read without a loop and without a branch on its shape. False for any other
 // text, which the scanner reads. The value is the scanner's: the digits as one
-// integer, scaled by one extended operation. With FoldComma a comma is a
-// point as well, as the first comma of a text is once it is folded; a second
-// one, or a comma and a point, make two points, which the scanner reads.
-template <bool FoldComma>
+// integer, scaled by one extended operation. A comma is a point as well, as
+// the first comma of a text is; a second one, or a comma and a point, make two
+// points, which the scanner reads. n is 1 to 16.
 [[gnu::always_inline]] inline bool ReadPlainDecimal(const char* text, std::size_t n, TFieldValue& value) {
     const __m128i bytes = LoadSixteen(text);
     const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
@@ -43,7 +43,7 @@ template <bool FoldComma>
                                                        _mm_cmplt_epi8(bytes, _mm_set1_epi8('\r' + 1))));
     const unsigned inText = TextLanes(n);
     const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & inText;
-    const unsigned points = (LanesEqual(bytes, '.') | (FoldComma ? LanesEqual(bytes, ',') : 0)) & inText;
+    const unsigned points = LanesEqual<'.', ','>(bytes) & inText;
     const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(isBlank));
     if (digits == 0) return false;
     const auto lead = static_cast<std::size_t>(__builtin_ctz(~blanks));  // leading blanks, before the first digit
@@ -86,18 +86,4 @@ template <bool FoldComma>
 #endif
 
 }  // namespace detail
-
-// ReadFieldNumber's value (exactly a double) for a text read in place, where
-// the 16 bytes from its start are readable; scratch holds the text only when
-// it is not a short plain decimal.
-[[gnu::always_inline]] inline TFieldValue ReadFieldInPlace(std::string_view text, TFieldText& scratch) {
-#if defined(ROTAVIX_BUFFER_SCAN)
-    TFieldValue value;
-    // An empty text may be a missing one, with no storage at all.
-    if (!text.empty() && text.size() <= 16 && detail::ReadPlainDecimal<true>(text.data(), text.size(), value))
-        return value;
-#endif
-    return ReadFieldNumber(text, scratch);
-}
-
 }  // namespace rotavix

@@ -1,6 +1,7 @@
 // Field reading on arbitrary bytes: no crash, no undefined behaviour, the
-// reading rules that hold for every text, and the same number by every way of
-// reading it (the buffer's one load, the scanner, in place in a block).
+// reading rules that hold for every text, and the same number, fault and stop
+// by every way the reader meets it (the folded buffer, the text as it is, in
+// place in a block, the scanner alone).
 
 #include <bit>
 #include <cstdint>
@@ -8,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "fieldtext/field_text.h"
-#include "fieldtext/plain_decimal.h"
 #include "base/exceptions.h"
+#include "fieldtext/field_reading.h"
+#include "fieldtext/field_text.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ TRead Read(TReading reading) {
     return read;
 }
 
+TRead Read(const rotavix::TFieldReading& reading) {
+    if (reading.Fault == rotavix::TFieldFault::Overflow) return {true, 0};
+    return {false, std::bit_cast<std::uint64_t>(reading.Value)};
+}
+
 TRead Read(std::string_view text, rotavix::TFieldText& buffer) {
     return Read([&] { return rotavix::ReadFieldNumber(text, buffer); });
 }
@@ -47,20 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rotavix::TFieldText buffer;
     const TRead whole = Read(text, buffer);
 
-    // The buffer holds the whole text with its first comma made a point, and
-    // the buffer's own reading is the scanner's.
+    // The buffer holds the whole text with its first comma made a point; read
+    // by the scanner or in one load, folded or not, it gives the same number.
     Require(buffer.size() == text.size());
     const std::size_t comma = text.find(',');
     for (std::size_t i = 0; i < text.size(); ++i) Require(buffer[i] == (i == comma ? '.' : text[i]));
-    Require(Read([&] { return rotavix::ConvertFieldBuffer(buffer); }) == whole);
-    Require(Read([&] { return rotavix::ConvertFieldText(buffer); }) == whole);
+    const rotavix::TFieldReading alone = rotavix::ReadFieldText(text, text.size());
+    Require(Read(alone) == whole);
+    Require(Read(rotavix::detail::ScanFieldText(buffer)) == whole);
+    const rotavix::TFieldReading folded = rotavix::ReadFieldText(buffer, rotavix::ReadableBytes(buffer));
+    Require(Read(folded) == whole && folded.Stop == alone.Stop);
+    Require(alone.Stop <= text.size());
 
     // Read in place, in a block where digits, points, commas and signs follow
-    // it, the text gives the same number.
+    // it, the text gives the same number and stops at the same place.
     const std::string block = std::string(text) + "0123456789.,-+ 5";
-    rotavix::TFieldText scratch;
-    Require(Read([&] { return rotavix::ReadFieldInPlace(std::string_view(block).substr(0, text.size()), scratch); }) ==
-            whole);
+    const rotavix::TFieldReading inPlace = rotavix::ReadFieldText(std::string_view(block).substr(0, text.size()), block.size());
+    Require(Read(inPlace) == whole && inPlace.Stop == alone.Stop);
 
     // A NUL ends the text: what follows it never changes the number.
     const TRead head = Read(text.substr(0, text.find('\0')), buffer);

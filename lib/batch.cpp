@@ -19,6 +19,7 @@
 #include "rotation/euler_to_quaternion.h"
 #include "rotation/numeric_rules.h"
 #include "rotation/quaternion_to_euler.h"
+#include "rotation/results_writer.h"
 
 namespace rotavix {
 namespace {
@@ -46,13 +47,8 @@ struct TQuaternionRows : TRowArrays<3, 4> {
     void Convert(TConversion& conversion, std::size_t row) const {
         const double* angles = Input + In * row;
         EulerToQuaternion(conversion, {angles[0], angles[1], angles[2]});
-        const TRotationState& s = conversion.State;
-        float* q = Output + Out * row;
-        if (ScalarLast) {
-            q[0] = s.Q2, q[1] = s.Q3, q[2] = s.Q4, q[3] = s.Q1;
-        } else {
-            q[0] = s.Q1, q[1] = s.Q2, q[2] = s.Q3, q[3] = s.Q4;
-        }
+        const std::array<float, 4> columns = ToColumns(QuaternionOf(conversion.State), ScalarLast);
+        std::copy(columns.begin(), columns.end(), Output + Out * row);
         Flags[row] = 0;
     }
 };
@@ -61,15 +57,13 @@ struct TQuaternionRows : TRowArrays<3, 4> {
 struct TEulerRows : TRowArrays<4, 3> {
     void Convert(TConversion& conversion, std::size_t row) const {
         const double* q = Input + In * row;
-        const std::array<double, 4> components =
-            ScalarLast ? std::array<double, 4>{q[3], q[0], q[1], q[2]} : std::array<double, 4>{q[0], q[1], q[2], q[3]};
-        if (QuaternionToEuler(conversion, components) == TVerdict::Rejected) {
+        const std::array<TFieldReading, 4> columns = {q[0], q[1], q[2], q[3]};
+        if (QuaternionToEuler(conversion, FromColumns(columns, ScalarLast)) == TVerdict::Rejected) {
             Mark(row, RowRejected);
             return;
         }
-        const TRotationState& s = conversion.State;
-        float* angles = Output + Out * row;
-        angles[0] = s.RadA, angles[1] = s.RadB, angles[2] = s.RadC;
+        const std::array<float, 3> angles = ResultAnglesOf(conversion.State);
+        std::copy(angles.begin(), angles.end(), Output + Out * row);
         Flags[row] = 0;
     }
 };

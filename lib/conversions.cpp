@@ -8,10 +8,10 @@
 #include "base/exceptions.h"
 #include "base/math_error_report.h"
 #include "lib/caller_state.h"
-#include "lib/record_values.h"
 #include "rotavix/rotavix.h"
 #include "rotation/euler_to_quaternion.h"
 #include "rotation/quaternion_to_euler.h"
+#include "rotation/results_writer.h"
 
 namespace rotavix {
 namespace {
@@ -36,9 +36,9 @@ std::string Guarded(std::vector<std::string>& reports, Convert&& convert) {
 
 TQuaternionResult QuaternionResult(const TConversion& conversion, TQuaternionResult result) {
     if (!result.Fault.empty()) result.Outcome = TOutcome::Fault;
-    result.Quaternion = lib::QuaternionOf(conversion.State);
-    result.Angles = lib::DegreesOf(conversion.State);
-    result.Matrix = lib::MatrixOf(conversion.State);
+    result.Quaternion = QuaternionOf(conversion.State);
+    result.Angles = DegreesOf(conversion.State);
+    result.Matrix = MatrixOf(conversion.State);
     return result;
 }
 
@@ -47,10 +47,36 @@ TEulerResult EulerResult(const TConversion& conversion, TVerdict verdict, TEuler
         result.Outcome = TOutcome::Fault;
     else if (verdict == TVerdict::Rejected)
         result.Outcome = TOutcome::Rejected;
-    result.Angles = lib::ResultAnglesOf(conversion.State);
-    result.Quaternion = lib::QuaternionOf(conversion.State);
-    result.Matrix = lib::MatrixOf(conversion.State);
+    result.Angles = ResultAnglesOf(conversion.State);
+    result.Quaternion = QuaternionOf(conversion.State);
+    result.Matrix = MatrixOf(conversion.State);
     return result;
+}
+
+// Euler angles to quaternion by convert, which stores the angles and hands
+// the result texts, written by WriteResults, to its sink.
+template <class Convert>
+TQuaternionResult ToQuaternionBy(Convert&& convert) {
+    TConversion conversion;
+    TQuaternionResult result;
+    std::size_t next = 0;
+    result.Fault = Guarded(result.Reports, [&] {
+        convert(conversion, [&](std::string_view text) { result.Texts[next++] = text; });
+    });
+    return QuaternionResult(conversion, std::move(result));
+}
+
+// Quaternion to Euler angles by convert, which returns the verdict.
+template <class Convert>
+TEulerResult ToEulerBy(Convert&& convert) {
+    TConversion conversion;
+    TEulerResult result;
+    TVerdict verdict = TVerdict::Rejected;
+    std::size_t next = 0;
+    result.Fault = Guarded(result.Reports, [&] {
+        verdict = convert(conversion, [&](std::string_view text) { result.Texts[next++] = text; });
+    });
+    return EulerResult(conversion, verdict, std::move(result));
 }
 
 }  // namespace
@@ -58,53 +84,28 @@ TEulerResult EulerResult(const TConversion& conversion, TVerdict verdict, TEuler
 const char* LibraryVersion() noexcept { return ROTAVIX_VERSION; }
 
 TQuaternionResult ToQuaternion(std::string_view a, std::string_view b, std::string_view c) {
-    TConversion conversion;
-    TQuaternionResult result;
-    std::size_t next = 0;
-    result.Fault = Guarded(result.Reports, [&] {
-        EulerToQuaternion(conversion, {a, b, c}, [&](std::string_view text) { result.Texts[next++] = text; });
-    });
-    return QuaternionResult(conversion, std::move(result));
+    return ToQuaternionBy([&](TConversion& conversion, TTextSink texts) { EulerToQuaternion(conversion, {a, b, c}, texts); });
 }
 
 TQuaternionResult ToQuaternion(double a, double b, double c) {
-    TConversion conversion;
-    TQuaternionResult result;
-    result.Fault = Guarded(result.Reports, [&] {
+    return ToQuaternionBy([&](TConversion& conversion, TTextSink texts) {
         EulerToQuaternion(conversion, {a, b, c});
-        TFieldText buffer;
-        const std::array<float, 4> q = lib::QuaternionOf(conversion.State);
-        for (std::size_t i = 0; i < q.size(); ++i) result.Texts[i] = WriteFieldNumber(q[i], buffer, QuatFormat);
+        WriteResults(conversion, TDirection::ToQuaternion, {}, texts);
     });
-    return QuaternionResult(conversion, std::move(result));
 }
 
 TEulerResult ToEuler(std::string_view q1, std::string_view q2, std::string_view q3, std::string_view q4) {
-    TConversion conversion;
-    TEulerResult result;
-    TVerdict verdict = TVerdict::Rejected;
-    std::size_t next = 0;
-    result.Fault = Guarded(result.Reports, [&] {
-        verdict = QuaternionToEuler(
-            conversion, {q1, q2, q3, q4}, [](TVerdict) {},
-            [&](std::string_view text) { result.Texts[next++] = text; });
+    return ToEulerBy([&](TConversion& conversion, TTextSink texts) {
+        return QuaternionToEuler(conversion, {q1, q2, q3, q4}, [](TVerdict) {}, texts);
     });
-    return EulerResult(conversion, verdict, std::move(result));
 }
 
 TEulerResult ToEuler(double q1, double q2, double q3, double q4) {
-    TConversion conversion;
-    TEulerResult result;
-    TVerdict verdict = TVerdict::Rejected;
-    result.Fault = Guarded(result.Reports, [&] {
-        verdict = QuaternionToEuler(conversion, {q1, q2, q3, q4});
-        if (verdict == TVerdict::Rejected) return;
-        TFieldText buffer;
-        const std::array<float, 3> angles = lib::ResultAnglesOf(conversion.State);
-        for (std::size_t i = 0; i < angles.size(); ++i)
-            result.Texts[i] = WriteFieldNumber(angles[i], buffer, AngleFormat);
+    return ToEulerBy([&](TConversion& conversion, TTextSink texts) {
+        const TVerdict verdict = QuaternionToEuler(conversion, {q1, q2, q3, q4});
+        if (verdict == TVerdict::Accepted) WriteResults(conversion, TDirection::ToEuler, {}, texts);
+        return verdict;
     });
-    return EulerResult(conversion, verdict, std::move(result));
 }
 
 }  // namespace rotavix

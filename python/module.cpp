@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "rotation/quaternion_columns.h"
 #include "rotavix/rotavix.h"
 
 namespace py = pybind11;
@@ -47,16 +48,16 @@ py::handle FaultType;  // rotavix.Fault, owned by the module
 }
 
 template <std::size_t N>
-py::tuple TupleOf(const std::array<std::string, N>& texts, const std::array<std::size_t, N>& order) {
+py::tuple TupleOf(const std::array<std::string, N>& texts) {
     py::tuple tuple(N);
-    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::str(texts[order[i]]);
+    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::str(texts[i]);
     return tuple;
 }
 
 template <std::size_t N>
-py::tuple TupleOf(const std::array<float, N>& values, const std::array<std::size_t, N>& order) {
+py::tuple TupleOf(const std::array<float, N>& values) {
     py::tuple tuple(N);
-    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::float_(values[order[i]]);
+    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::float_(values[i]);
     return tuple;
 }
 
@@ -66,22 +67,15 @@ py::tuple TupleOf(const std::vector<std::string>& texts) {
     return tuple;
 }
 
-// Index orders: quaternion components Q1..Q4 or x, y, z, w.
-constexpr std::array<std::size_t, 4> ScalarFirst = {0, 1, 2, 3};
-constexpr std::array<std::size_t, 4> ScalarLast = {1, 2, 3, 0};
-constexpr std::array<std::size_t, 3> InOrder3 = {0, 1, 2};
-constexpr std::array<std::size_t, 9> InOrder9 = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-
+// A result and the order its quaternion is given in: Q1..Q4 or x, y, z, w.
 struct TPyQuaternionResult {
     TQuaternionResult Result;
     bool ScalarLast;
-    const std::array<std::size_t, 4>& Order() const { return ScalarLast ? ::ScalarLast : ScalarFirst; }
 };
 
 struct TPyEulerResult {
     TEulerResult Result;
     bool ScalarLast;
-    const std::array<std::size_t, 4>& Order() const { return ScalarLast ? ::ScalarLast : ScalarFirst; }
 };
 
 // The arguments of a scalar function: all texts (str, or bytes taken as they
@@ -125,8 +119,7 @@ TPyQuaternionResult PyToQuaternion(py::handle a, py::handle b, py::handle c, boo
 
 TPyEulerResult PyToEuler(py::handle p, py::handle q, py::handle r, py::handle s, bool scalarLast) {
     // With scalar_last the arguments are x, y, z, w.
-    const std::array<py::handle, 4> components = scalarLast ? std::array<py::handle, 4>{s, p, q, r}
-                                                            : std::array<py::handle, 4>{p, q, r, s};
+    const std::array<py::handle, 4> components = FromColumns(std::array<py::handle, 4>{p, q, r, s}, scalarLast);
     const TArguments<4> args = ReadArguments<4>(components, "to_euler");
     TEulerResult result;
     {
@@ -242,22 +235,22 @@ PYBIND11_MODULE(rotavix, m) {
                                     "The result of to_quaternion. Components are Q1 (scalar), Q2, Q3, Q4, or x, y, z, "
                                     "w with scalar_last.")
         .def_property_readonly(
-            "texts", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Texts, r.Order()); },
+            "texts", [](const TPyQuaternionResult& r) { return TupleOf(ToColumns(r.Result.Texts, r.ScalarLast)); },
             "The four component texts as the window shows them ('%8.5f', '    +NAN').")
         .def_property_readonly(
-            "quaternion", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Quaternion, r.Order()); },
+            "quaternion", [](const TPyQuaternionResult& r) { return TupleOf(ToColumns(r.Result.Quaternion, r.ScalarLast)); },
             "The four components as floats (32-bit values).")
         .def_property_readonly(
-            "angles", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Angles, InOrder3); },
+            "angles", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Angles); },
             "A, B, C in degrees as stored from the input.")
         .def_property_readonly(
-            "matrix", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Matrix, InOrder9); },
+            "matrix", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Matrix); },
             "M11 M12 M13 M21 M22 M23 M31 M32 M33, row by row.")
         .def_property_readonly(
             "reports", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Reports); },
             "'sqrt: DOMAIN error' per negative radicand, in component order.")
         .def("__repr__", [](const TPyQuaternionResult& r) {
-            return "QuaternionResult(texts=(" + Joined(TupleOf(r.Result.Texts, r.Order())) + "), reports=(" +
+            return "QuaternionResult(texts=(" + Joined(TupleOf(ToColumns(r.Result.Texts, r.ScalarLast))) + "), reports=(" +
                    Joined(TupleOf(r.Result.Reports)) + "))";
         });
 
@@ -270,23 +263,23 @@ PYBIND11_MODULE(rotavix, m) {
             [](const TPyEulerResult& r) { return r.Result.Outcome == TOutcome::Converted ? "accepted" : "rejected"; },
             "'accepted' or 'rejected'.")
         .def_property_readonly(
-            "texts", [](const TPyEulerResult& r) { return TupleOf(r.Result.Texts, InOrder3); },
+            "texts", [](const TPyEulerResult& r) { return TupleOf(r.Result.Texts); },
             "A, B, C as the window shows them ('%8.3f', '    +NAN'); empty texts when rejected.")
         .def_property_readonly(
-            "angles", [](const TPyEulerResult& r) { return TupleOf(r.Result.Angles, InOrder3); },
+            "angles", [](const TPyEulerResult& r) { return TupleOf(r.Result.Angles); },
             "A, B, C in degrees (A, C in [-180, 180], B in [-90, 90]); zeros when rejected.")
         .def_property_readonly(
-            "quaternion", [](const TPyEulerResult& r) { return TupleOf(r.Result.Quaternion, r.Order()); },
+            "quaternion", [](const TPyEulerResult& r) { return TupleOf(ToColumns(r.Result.Quaternion, r.ScalarLast)); },
             "The components as stored from the input, in the order they were given.")
         .def_property_readonly(
-            "matrix", [](const TPyEulerResult& r) { return TupleOf(r.Result.Matrix, InOrder9); },
+            "matrix", [](const TPyEulerResult& r) { return TupleOf(r.Result.Matrix); },
             "The matrix of the unnormalised components, row by row; zeros when rejected.")
         .def_property_readonly(
             "reports", [](const TPyEulerResult& r) { return TupleOf(r.Result.Reports); },
             "'atan2: DOMAIN error' per report: two, for A then C, at gimbal lock.")
         .def("__repr__", [](const TPyEulerResult& r) {
             if (r.Result.Outcome != TOutcome::Converted) return std::string("EulerResult(verdict='rejected')");
-            return "EulerResult(verdict='accepted', texts=(" + Joined(TupleOf(r.Result.Texts, InOrder3)) +
+            return "EulerResult(verdict='accepted', texts=(" + Joined(TupleOf(r.Result.Texts)) +
                    "), reports=(" + Joined(TupleOf(r.Result.Reports)) + "))";
         });
 

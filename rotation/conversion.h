@@ -13,6 +13,7 @@ struct TConversion {
     TRotationState State{};
     TAngleTexts AngleText;  // A (EdtRz), B (EdtRy), C (EdtRx)
     TQuatTexts QuatText;    // Q1 (scalar) .. Q4
+    TFieldText MatrixText;  // each matrix entry in turn, when the entries are written too
 };
 
 }  // namespace rotavix

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "backend/scaled_decimal.h"
-#include "base/exceptions.h"
 #include "fieldtext/decimal_to_extended.h"
 
 namespace rotavix::detail {
@@ -37,15 +36,15 @@ std::optional<TExtendedBits> StrtoldToExtended(std::string_view significand, lon
 
 }  // namespace
 
-double DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
-                       bool dropped) {
+std::optional<double> DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
+                                      bool dropped) {
     // Fast path: one extended operation on exact operands rounds the decimal
     // once; its result lies between 1e-27 and 1e46, where narrowing to double
     // is plain rounding to nearest. SmallDecimalToExtended does the same.
     if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
         return static_cast<double>(ExactlyScaled(mantissa, power));
     const std::optional<TExtendedBits> extended = StrtoldToExtended(significand, exponent);
-    if (!extended) throw EOverflow();  // the value left the extended range
+    if (!extended) return std::nullopt;  // the value left the extended range
     return NarrowToDouble(*extended);
 }
 

@@ -289,7 +289,9 @@ test('the fault box: captioned with the title, the message with its ".", no fiel
 test('Exit: the program ends, and starts again fresh', async () => {
   // A tab the user opened: the browser keeps it open, the notice shows.
   const page = await OpenPage();
-  await page.keyboard.type('30');
+  await page.click('#Button2');  // four empty quaternion fields: rejected, yellow
+  assert.deepEqual(await QuaternionColours(page), [Yellow, Yellow, Yellow, Yellow, White]);
+  await TypeAll(page, ['EdtQ1', 'EdtRz'], ['0.5', '30']);
   await Press(page, 'Tab', 'Shift');
   await page.keyboard.press('Enter');  // Button3
   assert.deepEqual(await page.evaluate(() => [document.getElementById('Application').hidden,
@@ -297,6 +299,7 @@ test('Exit: the program ends, and starts again fresh', async () => {
   [true, false, 'Rotavix has ended.']);
   await page.click('#StartAgain');
   assert.deepEqual(await Texts(page), ['', '', '', '', '', '', '']);
+  assert.deepEqual(await QuaternionColours(page), [White, White, White, White, White]);
   assert.equal(await Focused(page), 'EdtRz');
 
   // A tab opened by a script: the browser lets the page close it.
@@ -384,23 +387,61 @@ test('the batch panel, offline: downloads are rotavix-convert\'s output byte for
   await page.close();
 });
 
+// The panel's state as the user sees it.
+const BatchState = (page) => page.evaluate(() => ({
+  status: document.getElementById('BatchStatus').textContent,
+  download: document.getElementById('BatchDownload').hidden,
+  convert: document.getElementById('BatchConvert').disabled,
+  cancel: document.getElementById('BatchCancel').disabled,
+  progress: document.getElementById('BatchProgress').value,
+}));
+
+test('the batch panel: a double click on Convert before the converter has arrived starts one run', async () => {
+  const page = await browser.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    if (request.url().endsWith('/batch-worker.js')) await held;
+    request.continue();
+  });
+  const workers = [];
+  page.on('workercreated', (worker) => workers.push(worker.url()));
+  await page.goto(served.address);
+  await page.waitForFunction(() => document.activeElement?.id === 'EdtRz');
+  const input = join(work, 'double.tsv');
+  writeFileSync(input, '30\t45\t60\n'.repeat(1000));
+  await ChooseFile(page, input);
+  await page.click('#BatchConvert', { count: 2 });
+  release();
+  await page.waitForSelector('#BatchDownload:not([hidden])', { timeout: 60000 });
+  assert.equal((await BatchState(page)).status, 'Done: 36000 bytes.');
+  assert.equal(workers.length, 1);
+  await page.close();
+});
+
 test('the batch panel: progress, and a cancel that stops the conversion', async () => {
   const page = await OpenPage();
   const input = join(work, 'many.tsv');
-  writeFileSync(input, '30\t45\t60\n'.repeat(4000000));
+  writeFileSync(input, '30\t45\t60\n'.repeat(400000));
   await ChooseFile(page, input);
+  // A whole run first, to know how long one takes.
+  const started = Date.now();
+  await page.click('#BatchConvert');
+  await page.waitForSelector('#BatchDownload:not([hidden])', { timeout: 120000 });
+  const runTime = Date.now() - started;
+  assert.deepEqual(await BatchState(page),
+    { status: 'Done: 14400000 bytes.', download: false, convert: false, cancel: true, progress: 3600000 });
+
   await page.click('#BatchConvert');
   await page.waitForFunction(() => document.getElementById('BatchProgress').value > 0, { timeout: 60000 });
   await page.click('#BatchCancel');
-  const state = await page.evaluate(() => ({
-    status: document.getElementById('BatchStatus').textContent,
-    download: document.getElementById('BatchDownload').hidden,
-    convert: document.getElementById('BatchConvert').disabled,
-    cancel: document.getElementById('BatchCancel').disabled,
-    progress: document.getElementById('BatchProgress').value,
-  }));
-  assert.deepEqual(state, { status: 'Cancelled.', download: true, convert: false, cancel: true, progress: 0 });
-  await new Promise((resolve) => setTimeout(resolve, 500));  // no result arrives later
-  assert.equal(await page.evaluate(() => document.getElementById('BatchDownload').hidden), true);
+  const cancelled = { status: 'Cancelled.', download: true, convert: false, cancel: true, progress: 0 };
+  assert.deepEqual(await BatchState(page), cancelled);
+  // Nothing of the run comes back, not even after the time it would have
+  // needed, and its worker is gone.
+  await new Promise((resolve) => setTimeout(resolve, runTime + 1000));
+  assert.deepEqual(await BatchState(page), cancelled);
+  assert.equal(page.workers().length, 0);
   await page.close();
 });
