@@ -46,7 +46,8 @@ template <int Width, std::size_t N>
     }
     if (high - low > 61 - Width) return false;
     std::int64_t sum = 0;
-    for (std::size_t i = 0; i < N; ++i) sum += m[i] << (q[i] - low);  // signed terms
+    for (std::size_t i = 0; i < N; ++i)  // signed terms, shifted as two's complement words
+        sum += static_cast<std::int64_t>(static_cast<u64>(m[i]) << (q[i] - low));
     if (sum == 0) return false;
     const bool negative = sum < 0;
     const u64 magnitude = negative ? 0 - static_cast<u64>(sum) : static_cast<u64>(sum);
