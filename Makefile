@@ -16,7 +16,8 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
            clang libclang-rt-14-dev dpkg-dev file libmpfr-dev lintian man-db \
            python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy \
-           emscripten chromium
+           python3-dask python3-distributed python3-joblib python3-mypy \
+           emscripten chromium firefox-esr fonttools python3-brotli
 
 # On x86-64 make test also cross-builds for arm64 (run under qemu-user) and
 # the converter for Windows (run under Wine).
@@ -79,7 +80,8 @@ web-build: web-deps
 web: web-build
 	node web/serve.mjs build/web $(WEB_PORT)
 
-# puppeteer-core from npm for the browser tests, driving Debian's chromium.
+# puppeteer-core and axe-core from npm for the browser tests, driving Debian's
+# chromium and firefox-esr.
 web-tools: web-deps
 	mkdir -p build/web-tools
 	cp tests/web/package.json tests/web/package-lock.json build/web-tools/
@@ -109,9 +111,10 @@ agree: deps
 bench: build
 	./build/bin/rotavix-bench
 
-# The batch panel on a 10,000,000-line file: the longest main-thread task and
-# the peak memory (see the README).
-BENCH_LINES ?= 10000000
+# The batch panel on a 2,000,000-line file, on every core and with ?workers=1:
+# the speed of each and their ratio, the longest main-thread task, the peak
+# memory, and the page's time to interactive (see docs/web.md).
+BENCH_LINES ?= 2000000
 bench-web: test-web
 	node bench/web_batch_bench.mjs build/web build/web-tools build-software/bin/rotavix-convert \
 	    build-software/bin/rotavix-random-lines $(BENCH_LINES)
@@ -121,7 +124,8 @@ bench-scipy: build
 	PYTHONPATH=build/python /usr/bin/python3 bench/scipy_compare.py build/bin/rotavix-convert
 
 # make package : the .deb packages rotavix (the window and rotavix-convert),
-#                librotavix-dev (the C++ library) and python3-rotavix, built by CPack into build/
+#                librotavix1 (the shared library), librotavix-dev (headers, archive,
+#                CMake and pkg-config files) and python3-rotavix, built by CPack into build/
 package: build
 	cd build && cpack -G DEB
 

@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace rotavix {
+namespace rotavix::internal {
 
 #if defined(__SSE2__)
 using TSixteen = __m128i;
@@ -60,4 +60,4 @@ inline const char* FindFirstOf(const char* p, const char* end) {
     return end;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

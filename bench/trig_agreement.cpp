@@ -32,8 +32,8 @@
 
 namespace {
 
-using namespace rotavix;
-using namespace rotavix::bench;
+using namespace rotavix::internal;
+using namespace rotavix::internal::bench;
 using u64 = std::uint64_t;
 
 // Results of one source against another: equal, one last bit apart, further.

@@ -10,7 +10,7 @@
 
 #include "extended/extended_bits.h"
 
-namespace rotavix::bench {
+namespace rotavix::internal::bench {
 
 inline TExtendedBits BitsOf(long double v) {
     TExtendedBits bits;
@@ -71,4 +71,4 @@ private:
     mpfr_t HalfPi66_, Wide_, Quotient_, Result_;
 };
 
-}  // namespace rotavix::bench
+}  // namespace rotavix::internal::bench

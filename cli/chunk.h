@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 struct TChunkLimits {
     std::size_t Bytes = 64 * 1024;        // a chunk is cut at the last line end within this size...
@@ -33,4 +33,4 @@ struct alignas(64) TChunk {
     std::string Output;
 };
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -17,7 +17,7 @@
 
 #include "base/byte_scan.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 #if ROTAVIX_HAVE_POLL
@@ -178,4 +178,4 @@ bool TChunkReader::Next(TChunk& chunk, TFunctionRef<void()> onGrow) {
     }
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -7,7 +7,7 @@
 #include "cli/run_stop.h"
 #include "base/function_ref.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 class TChunkReader {
 public:
@@ -44,4 +44,4 @@ private:
     bool NeverWaits = false;  // a regular file, or an end not open for reading
 };
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

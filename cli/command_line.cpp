@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 TCommandLine UsageError(std::string message) {
@@ -89,4 +89,4 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     return line;
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -13,7 +13,7 @@
 #include "base/available_cores.h"
 #include "cli/stream_converter.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 inline constexpr unsigned MaxJobs = MaxWorkers;
 
@@ -31,4 +31,4 @@ struct TCommandLine {
 
 TCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

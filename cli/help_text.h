@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 // Names the numeric backend the conversions were built with: x87 or software.
 inline constexpr std::string_view VersionText =
@@ -59,4 +59,4 @@ inline constexpr std::string_view HelpText =
     "Exit status: 0 when every line was written, 1 when reading or writing failed\n"
     "(with a message on standard error), 2 for a usage error.\n";
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -18,7 +18,7 @@
 #define ROTAVIX_STOP_ON_SIGNALS 1
 #endif
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 #if ROTAVIX_STOP_ON_SIGNALS
@@ -99,4 +99,4 @@ void EndBySignal(int signal) {
     std::_Exit(128 + signal);  // where the signal does not end the process
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

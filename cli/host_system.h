@@ -3,7 +3,7 @@
 
 #include "cli/run_stop.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 // Makes standard input, output and error carry bytes unchanged (Windows would
 // write "\r\n" for "\n" and end the input at a Ctrl-Z), and makes a write to
@@ -29,4 +29,4 @@ public:
 // the shell sees its status (130 for SIGINT, 143 for SIGTERM).
 [[noreturn]] void EndBySignal(int signal);
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -10,7 +10,7 @@
 #include "rotation/numeric_rules.h"
 #include "rotation/quaternion_to_euler.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 // Domain-error reports become extra fields of the current output line.
@@ -186,7 +186,7 @@ void TLineConverter::ConvertLines(std::string_view text, std::string& out) {
     }
 }
 
-void TLineConverter::AppendColumnNames(std::string& out) const { rotavix::AppendColumnNames(Direction, Options, out); }
+void TLineConverter::AppendColumnNames(std::string& out) const { rotavix::internal::AppendColumnNames(Direction, Options, out); }
 
 void TLineConverter::TrimBuffers() {
     for (auto& text : Conversion.AngleText) Trim(text);
@@ -195,4 +195,4 @@ void TLineConverter::TrimBuffers() {
     Trim(Reports);
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -28,9 +28,9 @@
 #include "rotation/conversion.h"
 #include "rotation/results_writer.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
-using rotavix::TDirection;
+using rotavix::internal::TDirection;
 
 // Number of input texts a conversion takes: 3 angles or 4 components.
 constexpr std::size_t FieldCount(TDirection direction) { return direction == TDirection::ToQuaternion ? 3 : 4; }
@@ -89,4 +89,4 @@ private:
     std::string Reports;
 };
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

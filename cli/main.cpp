@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace rotavix::cli;
+using namespace rotavix::internal;
 
 int Failed(const std::string& message) {
     std::fprintf(stderr, "rotavix-convert: %s\n", message.c_str());
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     }
 
     TStreamOptions options = command.Stream;
-    if (options.Jobs == 0) options.Jobs = rotavix::WorkerThreads(rotavix::AvailableCores());
+    if (options.Jobs == 0) options.Jobs = rotavix::internal::WorkerThreads(rotavix::internal::AvailableCores());
     // Ctrl+C and the like end the run with whole lines written, then the
     // process as the signal would have.
     TRunStop stop;

@@ -8,7 +8,7 @@
 #include <cerrno>
 #endif
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 TRunStop::TRunStop() {
 #if ROTAVIX_HAVE_WAKE_PIPE
@@ -35,4 +35,4 @@ void TRunStop::Raise() noexcept {
 #endif
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 class TRunStop {
 public:
@@ -28,4 +28,4 @@ private:
     int Wake[2] = {-1, -1};  // a pipe: Raise writes one byte that nobody reads
 };
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

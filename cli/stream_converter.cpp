@@ -14,7 +14,7 @@
 #include "cli/chunk_reader.h"
 #include "cli/write_all.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 // WebAssembly without threads (the web page's worker, Node) converts on the
@@ -241,4 +241,4 @@ std::string ConvertStream(int inFd, int outFd, const TStreamOptions& options) {
     return TPipeline(options, stop).Run(inFd, outFd);
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

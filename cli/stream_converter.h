@@ -13,7 +13,7 @@
 #include "cli/line_converter.h"
 #include "cli/run_stop.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 struct TStreamOptions {
     TDirection Direction = TDirection::ToQuaternion;
@@ -32,4 +32,4 @@ struct TStreamOptions {
 // stops at the first failure, also while the input is idle.
 std::string ConvertStream(int inFd, int outFd, const TStreamOptions& options);
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

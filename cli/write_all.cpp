@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 // The errno of a failed write. msvcrt reports a write to a pipe without a
@@ -46,4 +46,4 @@ void WriteAll(int fd, std::string_view data, TWriteFunction write) {
     }
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -14,7 +14,7 @@
 #include "backend/extended_type.h"
 #include "extended/extended_bits.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // std:: for long double, the type's own (found by argument) for TSoftExtended.
 inline bool IsNaN(TExtended x) {
@@ -30,4 +30,4 @@ inline TExtended Magnitude(TExtended x) {
     return fabs(x);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

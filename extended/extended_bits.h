@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TExtendedBits {
     std::uint64_t Significand = 0;
@@ -28,4 +28,4 @@ inline constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
 // The x87 default NaN ("real indefinite"), the result of an invalid operation: ffff:c000000000000000.
 inline constexpr TExtendedBits DefaultNaN = {IntegerBit | QuietBit, 0xffff};
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

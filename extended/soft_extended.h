@@ -17,7 +17,7 @@
 #include "base/bit_cast.h"
 #include "extended/soft_extended_special.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TSoftExtended {
 public:
@@ -116,4 +116,4 @@ private:
     TExtendedBits Value{};
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -12,7 +12,7 @@
 #include "target/wide_arith.h"
 #include "extended/soft_extended_core.h"
 
-namespace rotavix::soft {
+namespace rotavix::internal::soft {
 
 using i128 = __int128;
 
@@ -124,4 +124,4 @@ constexpr int Compare(TExtendedBits a, TExtendedBits b) {
     return (ka > kb) - (ka < kb);
 }
 
-}  // namespace rotavix::soft
+}  // namespace rotavix::internal::soft

@@ -14,7 +14,7 @@
 #include "extended/extended_bits.h"
 #include "extended/u128.h"
 
-namespace rotavix::soft {
+namespace rotavix::internal::soft {
 
 using u64 = std::uint64_t;
 
@@ -209,4 +209,4 @@ constexpr typename F::TBits Narrow(TExtendedBits x) {
     return (packed >> F::FractionBits) >= T{F::ExponentMax} ? infinity : sign | packed;
 }
 
-}  // namespace rotavix::soft
+}  // namespace rotavix::internal::soft

@@ -6,7 +6,7 @@
 
 #include "extended/soft_extended_arith.h"
 
-namespace rotavix::soft {
+namespace rotavix::internal::soft {
 
 // A finite value re-encoded: a pseudo-denormal becomes exponent 1.
 constexpr TExtendedBits Canonical(bool negative, TExtendedBits x) {
@@ -70,4 +70,4 @@ constexpr bool NaNResult(TKind ka, TKind kb, TExtendedBits a, TExtendedBits b, T
     return Classify(a) == TKind::Infinity ? a : SquareRoot(Unpack(a));
 }
 
-}  // namespace rotavix::soft
+}  // namespace rotavix::internal::soft

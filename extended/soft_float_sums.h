@@ -14,7 +14,7 @@
 #include "extended/soft_extended.h"
 #include "extended/written_order.h"
 
-namespace rotavix::soft {
+namespace rotavix::internal::soft {
 
 // A normal float's significand m < 2^24 and biased exponent e: the float is
 // m * 2^(e - 150). False for zeros, subnormals, infinities and NaNs, which
@@ -138,4 +138,4 @@ inline written::TDifferenceSign SignOfDifference(float a, float b) {
     return a >= b ? written::TDifferenceSign::NotNegative : written::TDifferenceSign::Negative;
 }
 
-}  // namespace rotavix::soft
+}  // namespace rotavix::internal::soft

@@ -6,7 +6,7 @@
 #include "base/bit_cast.h"
 #include "extended/soft_trig_kernels.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using soft_trig::TApprox;
@@ -170,4 +170,4 @@ TExtendedBits SoftAtan(TExtendedBits t) {
 
 unsigned long long SoftTrigWidePasses() { return widePasses.load(std::memory_order_relaxed); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

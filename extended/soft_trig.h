@@ -18,7 +18,7 @@
 
 #include "extended/extended_bits.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TExtendedBits SoftSin(double x);
 TExtendedBits SoftCos(double x);
@@ -30,4 +30,4 @@ TExtendedBits SoftAtan(TExtendedBits t);
 // could not decide it and a wider pass was run (for the measurement tool).
 unsigned long long SoftTrigWidePasses();
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

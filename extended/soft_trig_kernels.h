@@ -18,7 +18,7 @@
 #include "extended/extended_bits.h"
 #include "extended/wide_fixed.h"
 
-namespace rotavix::soft_trig {
+namespace rotavix::internal::soft_trig {
 
 using wide::TWide;
 using wide::u64;
@@ -362,4 +362,4 @@ constexpr bool RoundToExtended(const TApprox<N>& y, bool negative, bool force, T
     return true;
 }
 
-}  // namespace rotavix::soft_trig
+}  // namespace rotavix::internal::soft_trig

@@ -12,7 +12,7 @@
 #include "extended/u128.h"
 #include "target/wide_arith.h"
 
-namespace rotavix::wide {
+namespace rotavix::internal::wide {
 
 using u64 = std::uint64_t;
 
@@ -163,4 +163,4 @@ constexpr TWide<M> Top(const TWide<N>& a) {
     return r;
 }
 
-}  // namespace rotavix::wide
+}  // namespace rotavix::internal::wide

@@ -12,7 +12,7 @@
 
 #include "extended/u128.h"
 
-namespace rotavix::halves {
+namespace rotavix::internal::halves {
 
 constexpr u128 MulWide(std::uint64_t a, std::uint64_t b) {
     using u64 = std::uint64_t;
@@ -57,4 +57,4 @@ constexpr std::uint64_t DivideWide(u128 n, std::uint64_t d, std::uint64_t& remai
     return q;
 }
 
-}  // namespace rotavix::halves
+}  // namespace rotavix::internal::halves

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace rotavix::written {
+namespace rotavix::internal::written {
 
 // The signs of a sum's terms: bit i set subtracts term i (term 0 is never
 // subtracted), so 0b1100 is t0 + t1 - t2 - t3.
@@ -56,4 +56,4 @@ TDifferenceSign SignOfDifference(float a, float b) {
     return d >= 0.0 ? TDifferenceSign::NotNegative : TDifferenceSign::Negative;
 }
 
-}  // namespace rotavix::written
+}  // namespace rotavix::internal::written

@@ -7,7 +7,7 @@
 
 #include "fieldtext/decimal_to_extended.h"
 
-namespace rotavix::detail {
+namespace rotavix::internal::detail {
 
 std::optional<double> DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
                                       bool dropped) {
@@ -18,4 +18,4 @@ std::optional<double> DecimalToDouble(std::string_view significand, long exponen
     return NarrowToDouble(*extended);
 }
 
-}  // namespace rotavix::detail
+}  // namespace rotavix::internal::detail

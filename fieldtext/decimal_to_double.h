@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace rotavix::detail {
+namespace rotavix::internal::detail {
 
 // A non-negative decimal, significand * 10^exponent, to double by the value
 // rules; mantissa holds its first digits and power the power of ten of
@@ -17,4 +17,4 @@ namespace rotavix::detail {
 std::optional<double> DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
                                       bool dropped);
 
-}  // namespace rotavix::detail
+}  // namespace rotavix::internal::detail

@@ -19,7 +19,7 @@
 
 #include "extended/extended_bits.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // significand: decimal digits with at most one '.', at least one digit;
 // the value is significand * 10^exponent, non-negative. Returns the nearest
@@ -43,4 +43,4 @@ TExtendedBits SmallDecimalToExtended(std::uint64_t mantissa, int power);
 // infinities stay infinities and a NaN stays a quiet NaN of its sign.
 double NarrowToDouble(TExtendedBits value);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

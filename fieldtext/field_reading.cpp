@@ -20,7 +20,7 @@
 #include "fieldtext/decimal_to_double.h"
 #include "fieldtext/field_reading.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr int WrittenExponentLimit = 4932;  // beyond it: infinity or zero, no fault
@@ -129,4 +129,4 @@ double ReadFieldNumber(std::string_view text, TFieldText& buffer) {
     return reading.Value;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

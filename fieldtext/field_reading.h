@@ -17,7 +17,7 @@
 #include "fieldtext/field_text.h"
 #include "fieldtext/plain_decimal.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 enum class TFieldFault : unsigned char {
     None,
@@ -58,4 +58,4 @@ inline std::size_t ReadableBytes(const TFieldText& buffer) { return buffer.capac
     return detail::ScanFieldText(text);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -35,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 using TFieldText = std::string;
 using TAngleTexts = std::array<TFieldText, 3>;  // A (EdtRz), B (EdtRy), C (EdtRx)
@@ -63,4 +63,4 @@ void FoldDecimalComma(TFieldText& buffer);
 // Formats value into buffer and returns the buffer's text.
 std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat format);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -13,7 +13,7 @@
 #include "extended/u128.h"
 #include "fieldtext/field_text.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr int MaxDecimals = 12;
@@ -193,4 +193,4 @@ std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat 
     return Writers[static_cast<std::size_t>(format.Decimals)](value, buffer, format.Width);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

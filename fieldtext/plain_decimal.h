@@ -12,7 +12,7 @@
 #include "base/byte_scan.h"
 #include "extended/u128.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace detail {
 
 #if defined(__SSE2__)
@@ -86,4 +86,4 @@ namespace detail {
 #endif
 
 }  // namespace detail
-}  // namespace rotavix
+}  // namespace rotavix::internal

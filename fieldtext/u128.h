@@ -7,7 +7,7 @@
 
 #include "extended/u128.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TU128 {
     std::uint64_t Hi = 0, Lo = 0;
@@ -56,4 +56,4 @@ inline constexpr std::uint64_t Pow5[28] = {
     476837158203125ull, 2384185791015625ull, 11920928955078125ull, 59604644775390625ull,
     298023223876953125ull, 1490116119384765625ull, 7450580596923828125ull};
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

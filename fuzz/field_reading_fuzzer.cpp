@@ -25,19 +25,19 @@ TRead Read(TReading reading) {
     TRead read;
     try {
         read.Bits = std::bit_cast<std::uint64_t>(static_cast<double>(reading()));
-    } catch (const rotavix::EOverflow&) {
+    } catch (const rotavix::internal::EOverflow&) {
         read.Overflow = true;
     }
     return read;
 }
 
-TRead Read(const rotavix::TFieldReading& reading) {
-    if (reading.Fault == rotavix::TFieldFault::Overflow) return {true, 0};
+TRead Read(const rotavix::internal::TFieldReading& reading) {
+    if (reading.Fault == rotavix::internal::TFieldFault::Overflow) return {true, 0};
     return {false, std::bit_cast<std::uint64_t>(reading.Value)};
 }
 
-TRead Read(std::string_view text, rotavix::TFieldText& buffer) {
-    return Read([&] { return rotavix::ReadFieldNumber(text, buffer); });
+TRead Read(std::string_view text, rotavix::internal::TFieldText& buffer) {
+    return Read([&] { return rotavix::internal::ReadFieldNumber(text, buffer); });
 }
 
 bool operator==(const TRead& a, const TRead& b) { return a.Overflow == b.Overflow && a.Bits == b.Bits; }
@@ -50,7 +50,7 @@ void Require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    rotavix::TFieldText buffer;
+    rotavix::internal::TFieldText buffer;
     const TRead whole = Read(text, buffer);
 
     // The buffer holds the whole text with its first comma made a point; read
@@ -58,17 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(buffer.size() == text.size());
     const std::size_t comma = text.find(',');
     for (std::size_t i = 0; i < text.size(); ++i) Require(buffer[i] == (i == comma ? '.' : text[i]));
-    const rotavix::TFieldReading alone = rotavix::ReadFieldText(text, text.size());
+    const rotavix::internal::TFieldReading alone = rotavix::internal::ReadFieldText(text, text.size());
     Require(Read(alone) == whole);
-    Require(Read(rotavix::detail::ScanFieldText(buffer)) == whole);
-    const rotavix::TFieldReading folded = rotavix::ReadFieldText(buffer, rotavix::ReadableBytes(buffer));
+    Require(Read(rotavix::internal::detail::ScanFieldText(buffer)) == whole);
+    const rotavix::internal::TFieldReading folded = rotavix::internal::ReadFieldText(buffer, rotavix::internal::ReadableBytes(buffer));
     Require(Read(folded) == whole && folded.Stop == alone.Stop);
     Require(alone.Stop <= text.size());
 
     // Read in place, in a block where digits, points, commas and signs follow
     // it, the text gives the same number and stops at the same place.
     const std::string block = std::string(text) + "0123456789.,-+ 5";
-    const rotavix::TFieldReading inPlace = rotavix::ReadFieldText(std::string_view(block).substr(0, text.size()), block.size());
+    const rotavix::internal::TFieldReading inPlace = rotavix::internal::ReadFieldText(std::string_view(block).substr(0, text.size()), block.size());
     Require(Read(inPlace) == whole && inPlace.Stop == alone.Stop);
 
     // A NUL ends the text: what follows it never changes the number.
@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // eight characters with a decimal point or a non-finite name.
     if (!whole.Overflow) {
         const float value = static_cast<float>(std::bit_cast<double>(whole.Bits));
-        for (auto format : {rotavix::QuatFormat, rotavix::AngleFormat}) {
-            const std::string_view written = rotavix::WriteFieldNumber(value, buffer, format);
+        for (auto format : {rotavix::internal::QuatFormat, rotavix::internal::AngleFormat}) {
+            const std::string_view written = rotavix::internal::WriteFieldNumber(value, buffer, format);
             Require(written.size() >= 8);
             Require(written.find('.') != std::string_view::npos || written.ends_with("INF") ||
                     written.ends_with("NAN"));

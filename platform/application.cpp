@@ -17,7 +17,7 @@
 #include "platform/forms.h"
 #include "platform/platform_start.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TApplication* Application = nullptr;
 
@@ -158,4 +158,4 @@ int StartUp(TEntryRoutine entry, char** commandLine) {
     return entry(nullptr, nullptr, commandLine, 1);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -13,7 +13,7 @@
 class QApplication;
 class QEventLoop;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TForm;
 
@@ -94,4 +94,4 @@ extern TApplication* Application;
 using TEntryRoutine = int (*)(void* instance, void* previousInstance, char** commandLine, int showCommand);
 int StartUp(TEntryRoutine entry, char** commandLine);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // Outside a dialog a QPushButton ignores Enter; a focused button here takes it
@@ -35,4 +35,4 @@ std::string TButton::WidgetText() const { return PushButton()->text().toStdStrin
 
 void TButton::SetWidgetText(const QString& text) { PushButton()->setText(text); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

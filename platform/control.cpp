@@ -7,7 +7,7 @@
 #include "platform/application.h"
 #include "platform/pixels.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TControl::TControl(TComponent* owner, QWidget* widget, TColor color)
     : TComponent(owner), ColorValue(color), Handle(widget) {}
@@ -69,4 +69,4 @@ void TControl::ApplyBounds() {
     Handle->setGeometry(ToLogical(BoundsLeft, BoundsTop, BoundsWidth, BoundsHeight, DevicePixelRatio()));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -16,7 +16,7 @@
 #include "platform/colors.h"
 #include "platform/component.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // A click handler: a published method of the form, bound to its form.
 using TNotifyEvent = std::function<void(TObject* sender)>;
@@ -88,4 +88,4 @@ private:
     QPointer<QWidget> Handle;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // QLineEdit already selects all on Tab and Shift+Tab focus, and passes Enter
 // and Escape on to its window, which presses nothing: no dialog, no default
@@ -20,4 +20,4 @@ std::string TEdit::WidgetText() const { return LineEdit()->text().toStdString();
 
 void TEdit::SetWidgetText(const QString& text) { LineEdit()->setText(text); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -10,7 +10,7 @@
 
 class QLineEdit;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TEdit : public TControl {
 public:
@@ -27,4 +27,4 @@ protected:
     QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -20,7 +20,7 @@
 #include "platform/group_box.h"
 #include "platform/label.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // The form's window: reports its first activation to the form, and ends the
@@ -230,4 +230,4 @@ std::string TForm::WidgetText() const { return Window()->windowTitle().toStdStri
 
 void TForm::SetWidgetText(const QString& text) { Window()->setWindowTitle(text); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

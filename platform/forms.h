@@ -20,7 +20,7 @@
 
 class QScrollArea;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // What a resource binds by name: a form class's handlers and published fields.
 class TResourceBinder {
@@ -85,4 +85,4 @@ private:
     TFontResource FontValue{"MS Sans Serif", -11};
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

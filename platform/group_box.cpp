@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TGroupBox::TGroupBox(TComponent* owner) : TControl(owner, new QGroupBox, clBtnFace) {
     GroupBox()->setFocusPolicy(Qt::NoFocus);
@@ -14,4 +14,4 @@ std::string TGroupBox::WidgetText() const { return GroupBox()->title().toStdStri
 
 void TGroupBox::SetWidgetText(const QString& text) { GroupBox()->setTitle(text); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,7 +8,7 @@
 
 class QGroupBox;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TGroupBox : public TControl {
 public:
@@ -21,4 +21,4 @@ protected:
     void SetWidgetText(const QString& text) override;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TLabel::TLabel(TComponent* owner) : TControl(owner, new QLabel, clBtnFace) {
     Label()->setFocusPolicy(Qt::NoFocus);
@@ -36,4 +36,4 @@ void TLabel::AdjustSize() {
               static_cast<int>(std::ceil(metrics.height() * ratio)));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

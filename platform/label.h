@@ -8,7 +8,7 @@
 
 class QLabel;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TLabel : public TControl {
 public:
@@ -26,4 +26,4 @@ private:
     bool IsLoaded = false;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,7 +8,7 @@
 
 #include "platform/error_box.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 std::string ExecutableFileName() {
     // readlink does not say how long the path is: grow until it fits.
@@ -33,4 +33,4 @@ TMathErrorHook MathErrorBoxHook() {
     return {[](void*, std::string_view text) { ShowMathErrorBox(text); }, nullptr};
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

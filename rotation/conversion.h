@@ -7,7 +7,7 @@
 #include "fieldtext/field_text.h"
 #include "rotation/rotation_state.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TConversion {
     TRotationState State{};
@@ -16,4 +16,4 @@ struct TConversion {
     TFieldText MatrixText;  // each matrix entry in turn, when the entries are written too
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

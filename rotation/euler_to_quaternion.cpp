@@ -5,7 +5,7 @@
 #include "rotation/math_functions.h"
 #include "rotation/numeric_rules.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr std::array<float TRotationState::*, 3> AngleFields = {&TRotationState::DegA, &TRotationState::DegB,
@@ -63,4 +63,4 @@ void EulerToQuaternion(TConversion& conversion, const std::array<TFieldReading, 
     ComputeQuaternion(conversion.State);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

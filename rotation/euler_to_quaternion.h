@@ -10,7 +10,7 @@
 #include "rotation/conversion.h"
 #include "rotation/results_writer.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // Reads the texts of A, B, C into the conversion's AngleText and record,
 // converts, and hands the four component texts to onComponent in the order
@@ -27,4 +27,4 @@ void EulerToQuaternion(TConversion& conversion, const std::array<std::string_vie
 // their texts); no text is read or written. Reports and faults as above.
 void EulerToQuaternion(TConversion& conversion, const std::array<TFieldReading, 3>& angles);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -14,7 +14,7 @@
 #include "rotation/numeric_rules.h"
 #include "rotation/rotation_state.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 inline void StoreReading(float& field, const TFieldReading& reading) {
     if (reading.Fault == TFieldFault::Overflow) throw EOverflow();
@@ -38,4 +38,4 @@ void StoreFieldGroup(const std::array<TFieldReading, N>& readings, TRotationStat
     for (std::size_t i = 0; i < N; ++i) StoreReading(state.*fields[i], readings[i]);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

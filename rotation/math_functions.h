@@ -15,7 +15,7 @@
 #include "backend/math_kernels.h"
 #include "extended/extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 namespace detail {
 
@@ -71,4 +71,4 @@ inline TExtended atan2(double y, double x) {
     return r;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstddef>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // The component (0 for Q1) that each column holds.
 constexpr std::array<std::size_t, 4> QuaternionColumns(bool scalarLast) {
@@ -39,4 +39,4 @@ constexpr std::array<T, 4> FromColumns(const std::array<T, 4>& columns, bool sca
     return {columns[at[0]], columns[at[1]], columns[at[2]], columns[at[3]]};
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -5,7 +5,7 @@
 #include "rotation/math_functions.h"
 #include "rotation/numeric_rules.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using ext = TExtended;
@@ -75,4 +75,4 @@ TVerdict QuaternionToEuler(TConversion& conversion, const std::array<TFieldReadi
     return ComputeAngles(conversion.State, [](TVerdict) {});
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

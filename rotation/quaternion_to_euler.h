@@ -12,7 +12,7 @@
 #include "rotation/conversion.h"
 #include "rotation/results_writer.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 enum class TVerdict { Accepted, Rejected };
 
@@ -34,4 +34,4 @@ TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string
 // read or written. Reports and faults as above.
 TVerdict QuaternionToEuler(TConversion& conversion, const std::array<TFieldReading, 4>& components);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -1,6 +1,6 @@
 #include "rotation/results_writer.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 void AppendColumnNames(TDirection direction, TResultOptions options, std::string& out) {
     static constexpr std::array<std::string_view, 4> QuaternionNames = {"Q1", "Q2", "Q3", "Q4"};
@@ -17,4 +17,4 @@ void AppendColumnNames(TDirection direction, TResultOptions options, std::string
     if (options.Matrix) out += "\tM11\tM12\tM13\tM21\tM22\tM23\tM31\tM32\tM33";
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

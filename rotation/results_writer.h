@@ -21,7 +21,7 @@
 #include "rotation/conversion.h"
 #include "rotation/quaternion_columns.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 enum class TDirection { ToQuaternion, ToEuler };
 
@@ -78,4 +78,4 @@ void WriteResults(TConversion& conversion, TDirection direction, TResultOptions 
 // "A\tB\tC", then "\tM11" ... "\tM33".
 void AppendColumnNames(TDirection direction, TResultOptions options, std::string& out);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 struct TSeenBox {
     std::string Caption;
@@ -27,4 +27,4 @@ struct TSeenBox {
 std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
                                        const std::function<std::string()>& describeWindow = {});
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

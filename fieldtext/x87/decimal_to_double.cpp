@@ -13,7 +13,7 @@
 #include "backend/scaled_decimal.h"
 #include "fieldtext/decimal_to_extended.h"
 
-namespace rotavix::detail {
+namespace rotavix::internal::detail {
 namespace {
 
 locale_t CLocale() {
@@ -48,4 +48,4 @@ std::optional<double> DecimalToDouble(std::string_view significand, long exponen
     return NarrowToDouble(*extended);
 }
 
-}  // namespace rotavix::detail
+}  // namespace rotavix::internal::detail

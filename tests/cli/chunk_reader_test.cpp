@@ -14,7 +14,7 @@
 #include "cli/chunk_reader.h"
 #include "memory_file.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 constexpr TChunkLimits Tiny{.Bytes = 8, .Lines = 3, .LineBytes = 20};
@@ -146,4 +146,4 @@ TEST(ChunkReader, ReadErrorThrows) {
 }
 
 }  // namespace
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

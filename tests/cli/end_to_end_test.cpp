@@ -12,7 +12,7 @@
 #include "known_lines.h"
 #include "program_run.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 const std::string GimbalLockUp = "    +NAN\t  90.000\t    +NAN\tatan2: DOMAIN error\tatan2: DOMAIN error";
@@ -257,4 +257,4 @@ TEST(ConverterStreamErrors, EndWithMessageAndStatus) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -10,7 +10,7 @@
 #include "known_lines.h"
 #include "program_run.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using namespace std::string_literals;
@@ -86,4 +86,4 @@ TEST(ConverterHostileInput, AllRowsInOneStream) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -17,7 +17,7 @@
 #include "core_limit.h"
 #include "program_run.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -156,4 +156,4 @@ TEST_F(ConverterSignals, SecondSignalEndsAtOnce) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -203,4 +203,4 @@ TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TO
     return run;
 }
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 enum class TOutput {
     Pipe,        // standard output is collected
@@ -77,4 +77,4 @@ private:
     int Status = -1;
 };
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

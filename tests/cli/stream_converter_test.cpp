@@ -18,7 +18,7 @@
 #include "known_lines.h"
 #include "memory_file.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 constexpr TChunkLimits Tiny{.Bytes = 16, .Lines = 2, .LineBytes = 40};
@@ -162,4 +162,4 @@ TEST(StreamConverter, FailuresStopTheRun) {
 }
 
 }  // namespace
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

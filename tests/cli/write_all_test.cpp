@@ -13,7 +13,7 @@
 #include "cli/write_all.h"
 #include "memory_file.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 std::ptrdiff_t ShortWrite(int fd, const char* data, std::size_t size) {
@@ -35,4 +35,4 @@ TEST(WriteAll, ShortWritesGoOnWhereTheyStopped) {
 }
 
 }  // namespace
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

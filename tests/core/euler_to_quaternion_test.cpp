@@ -9,7 +9,7 @@
 #include "rotation/euler_to_quaternion.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -252,4 +252,4 @@ TEST(EulerToQuaternion, HandsOverEachTextBeforeFormattingTheNext) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

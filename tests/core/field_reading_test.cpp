@@ -21,7 +21,7 @@
 #include "fieldtext/field_text.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -431,4 +431,4 @@ TEST(ReadFieldNumber, MatchesGlibcOverTheWholeSyntax) {
 #endif  // x86-64 glibc
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -16,7 +16,7 @@
 #include "extended/wide_halves.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -204,4 +204,4 @@ TEST(DivideWide, FromPiecesAsU128DivisionGivesThem) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -9,7 +9,7 @@
 #include "rotation/quaternion_to_euler.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -227,4 +227,4 @@ TEST(QuaternionToEuler, VerdictBeforeAnyAngle) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

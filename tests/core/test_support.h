@@ -18,7 +18,7 @@
 #include "extended/soft_extended.h"
 #include "rotation/rotation_state.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 // GoogleTest prints an extended value as sign-exponent:significand.
 inline std::string PrintToString(const TExtendedBits& bits) {
     char text[48];
@@ -27,9 +27,8 @@ inline std::string PrintToString(const TExtendedBits& bits) {
     return text;
 }
 inline void PrintTo(const TExtendedBits& bits, std::ostream* os) { *os << PrintToString(bits); }
-}  // namespace rotavix
-
-namespace rotavix::test {
+}  // namespace rotavix::internal
+namespace rotavix::internal::test {
 
 inline std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 inline std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
@@ -137,4 +136,4 @@ private:
     TScopedMathErrorHook Hook;
 };
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -17,7 +17,7 @@
 #include "tests/modal_boxes.h"
 #include "ui/form1.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 std::vector<std::string> FieldTexts() {
@@ -81,12 +81,11 @@ TEST(FormFault, OneBoxThenTheWindowConvertsAgain) {
 }
 
 }  // namespace
-}  // namespace rotavix
-
+}  // namespace rotavix::internal
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    rotavix::TApplication application;  // creates the Qt application and owns the form, as at start-up
+    rotavix::internal::TApplication application;  // creates the Qt application and owns the form, as at start-up
     application.SetTitle("Rotavix");
     return RUN_ALL_TESTS();
 }

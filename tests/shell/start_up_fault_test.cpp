@@ -18,7 +18,7 @@
 #include "tests/modal_boxes.h"
 #include "ui/form1.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TForm1* Form1 = nullptr;
 
@@ -61,8 +61,7 @@ TEST(StartUpFault, OneBoxThenZero) {
 }
 
 }  // namespace
-}  // namespace rotavix
-
+}  // namespace rotavix::internal
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -17,7 +17,7 @@
 #include "base/exceptions.h"
 #include "platform/published.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 class TTestForm : public TForm {
@@ -145,4 +145,4 @@ TEST(FormReader, ExceptionInAHandlerIsShownAndStopsThere) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -10,7 +10,7 @@
 #include "tests/modal_boxes.h"
 #include "window_fixture.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 class KeyboardTest : public WindowTest {
@@ -118,4 +118,4 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedButton) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -18,7 +18,7 @@
 #include "platform/pixels.h"
 #include "window_fixture.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using Layout = WindowTest;
@@ -121,4 +121,4 @@ TEST_F(Layout, ResizingMovesNothing) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

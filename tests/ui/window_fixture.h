@@ -15,7 +15,7 @@
 
 #include "ui/form1.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 class WindowTest : public testing::Test {
 protected:
@@ -77,4 +77,4 @@ protected:
     std::unique_ptr<TForm1> Form;
 };
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -12,7 +12,7 @@
 #include "tests/modal_boxes.h"
 #include "window_fixture.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -212,4 +212,4 @@ TEST_F(ConversionTest, MathErrorBoxes) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -8,7 +8,7 @@
 
 #include "extended/u128.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 constexpr u128 MulWide(std::uint64_t a, std::uint64_t b) { return u128{a} * b; }
 
@@ -20,4 +20,4 @@ constexpr std::uint64_t DivideWide(u128 n, std::uint64_t d, std::uint64_t& remai
     return q;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

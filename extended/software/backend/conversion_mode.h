@@ -3,7 +3,7 @@
 // conversions' mode (round to nearest even, 64-bit significand, faults
 // masked), so there is nothing to set.
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TConversionMode {
 public:
@@ -12,4 +12,4 @@ public:
     TConversionMode& operator=(const TConversionMode&) = delete;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -3,8 +3,8 @@
 
 #include "extended/soft_extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 using TExtended = TSoftExtended;
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,11 +4,11 @@
 
 #include "extended/soft_float_sums.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 using soft::SignedHalf;
 using soft::SignOfDifference;
 using soft::SumOfFloats;
 using soft::SumOfProducts;
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

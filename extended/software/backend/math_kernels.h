@@ -9,7 +9,7 @@
 #include "extended/extended.h"
 #include "extended/soft_trig.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // The extended value nearest to pi, 3.14159265358979323851... (4000:c90fdaa22168c235),
 // and the NaN every math function returns (7fff:c000000000000000).
@@ -31,4 +31,4 @@ inline TExtended SquareRoot(double x) { return sqrt(TExtended(x)); }
 inline TExtended ArcTangent(TExtended t) { return TExtended::FromBits(SoftAtan(t.Bits())); }
 
 }  // namespace kernel
-}  // namespace rotavix
+}  // namespace rotavix::internal

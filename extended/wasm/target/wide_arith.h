@@ -4,9 +4,9 @@
 
 #include "extended/wide_halves.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 using halves::DivideWide;
 using halves::MulWide;
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

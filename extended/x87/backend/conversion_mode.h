@@ -2,7 +2,7 @@
 // The x87 backend's TConversionMode: the unit's control word for the span of
 // a conversion.
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // The x87 control word the conversions run under: round to nearest even, 64-bit
 // significand. It is 0x1332 with the three fault exceptions masked, because
@@ -36,4 +36,4 @@ private:
     unsigned short CallersWord;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -3,10 +3,10 @@
 
 #include <cfloat>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 static_assert(LDBL_MANT_DIG == 64, "the x87 backend needs long double in the x87 80-bit format");
 
 using TExtended = long double;
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/exceptions.h"
+#include "base/fault_record.h"
 #include "extended/extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 inline void StoreFloat(float& field, TExtended value) {
     // Stored first, with FST to the field itself (the compiler would pass the
@@ -23,8 +23,8 @@ inline void StoreFloat(float& field, TExtended value) {
     std::memcpy(&stored, &field, sizeof stored);
     if ((stored & 0x7fffffff) == 0x7f800000 && IsFinite(value)) [[unlikely]] {
         std::memcpy(&field, &old, sizeof old);
-        throw EOverflow();
+        RaiseOverflow();
     }
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

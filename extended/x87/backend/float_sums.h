@@ -5,7 +5,7 @@
 #include "extended/extended.h"
 #include "extended/written_order.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 template <written::TSubtract Subtract, int TwoPower = 0, std::size_t N>
 inline TExtended SumOfProducts(const float (&a)[N], const float (&b)[N]) {
@@ -18,4 +18,4 @@ inline TExtended SumOfFloats(const float (&a)[N]) {
 inline written::TDifferenceSign SignOfDifference(float a, float b) { return written::SignOfDifference<TExtended>(a, b); }
 inline TExtended SignedHalf(TExtended root, float sign) { return written::SignedHalf(root, sign); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -7,7 +7,7 @@
 
 #include "extended/extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // The extended value nearest to pi, 3.14159265358979323851... (4000:c90fdaa22168c235),
 // and the NaN every math function returns (7fff:c000000000000000).
@@ -43,4 +43,4 @@ inline TExtended ArcTangent(TExtended t) {
 }
 
 }  // namespace kernel
-}  // namespace rotavix
+}  // namespace rotavix::internal

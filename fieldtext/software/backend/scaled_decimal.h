@@ -6,7 +6,7 @@
 
 #include "fieldtext/decimal_to_extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // A field's value, exactly a double.
 using TFieldValue = double;
@@ -20,4 +20,4 @@ namespace detail {
 }
 
 }  // namespace detail
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -7,7 +7,7 @@
 
 #include "fieldtext/decimal_to_extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // A field's value, exactly a double.
 using TFieldValue = long double;
@@ -48,4 +48,4 @@ template <class TInteger>
 }
 
 }  // namespace detail
-}  // namespace rotavix
+}  // namespace rotavix::internal
