@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "forms/form_resource.h"
-#include "platform/colors.h"
+#include "platform/qt/colors.h"
 #include "platform/component.h"
 
 namespace rotavix {

@@ -15,8 +15,8 @@
 
 #include "forms/form_resource.h"
 #include "platform/control.h"
-#include "platform/fonts.h"
-#include "platform/pixels.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/pixels.h"
 
 class QScrollArea;
 

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "platform/pixels.h"
+#include "platform/qt/pixels.h"
 #include "window_fixture.h"
 
 namespace rotavix::test {

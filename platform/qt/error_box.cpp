@@ -1,4 +1,4 @@
-#include "platform/error_box.h"
+#include "platform/qt/error_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "platform/colors.h"
+#include "platform/qt/colors.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "platform/platform_start.h"
+#include "platform/qt/platform_start.h"
 
 #include <QString>
 #include <QtGlobal>

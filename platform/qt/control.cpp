@@ -5,7 +5,7 @@
 
 #include "forms/scaling.h"
 #include "platform/application.h"
-#include "platform/pixels.h"
+#include "platform/qt/pixels.h"
 
 namespace rotavix {
 

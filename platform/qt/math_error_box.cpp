@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/error_box.h"
+#include "platform/qt/error_box.h"
 
 namespace rotavix {
 

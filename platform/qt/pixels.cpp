@@ -1,4 +1,4 @@
-#include "platform/pixels.h"
+#include "platform/qt/pixels.h"
 
 #include <QGuiApplication>
 #include <QRect>

@@ -13,9 +13,9 @@
 #include <exception>
 #include <utility>
 
-#include "platform/error_box.h"
+#include "platform/qt/error_box.h"
 #include "platform/forms.h"
-#include "platform/platform_start.h"
+#include "platform/qt/platform_start.h"
 
 namespace rotavix {
 
