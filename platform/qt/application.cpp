@@ -10,17 +10,14 @@
 #include <QPixmap>
 #include <QStringList>
 
-#include <exception>
 #include <utility>
 
-#include "platform/qt/error_box.h"
 #include "platform/forms.h"
+#include "platform/qt/error_box.h"
+#include "platform/qt/native.h"
 #include "platform/qt/platform_start.h"
 
 namespace rotavix {
-
-TApplication* Application = nullptr;
-
 namespace {
 
 // Every exception that escapes the processing of an event ends there and is
@@ -48,7 +45,7 @@ char* QtArgv[] = {QtProgramName, nullptr};
 
 }  // namespace
 
-TApplicationHost::TApplicationHost() {
+TApplicationHost::TApplicationHost() : NativeApplication(std::make_unique<TNativeApplication>()) {
     if (QCoreApplication::instance() != nullptr) return;
     // Qt scales by whole numbers only (1 up to 1.75 times 96 dpi): a
     // fractional scale cannot place the stored device pixels exactly (612
@@ -57,7 +54,7 @@ TApplicationHost::TApplicationHost() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     // Without a display the program ends here: one line, status 1.
     const TPlatformStartWatch watch;
-    OwnQt = std::make_unique<TQtApplication>(QtArgc, QtArgv);
+    NativeApplication->OwnQt = std::make_unique<TQtApplication>(QtArgc, QtArgv);
 }
 
 TApplicationHost::~TApplicationHost() = default;
@@ -71,10 +68,6 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-void TApplication::Initialize() {}
-
-std::string TApplication::Title() const { return TitleText; }
-
 void TApplication::SetTitle(const std::string& title) {
     TitleText = title;
     // The X11 class and the Wayland app id; not the display name, which Qt
@@ -84,17 +77,17 @@ void TApplication::SetTitle(const std::string& title) {
 }
 
 void TApplication::SetIcon(const std::string& path) {
-    IconPath = path;
-    if (!IconWaits) ApplyIcon();
+    NativeApplication->IconPath = path;
+    if (!NativeApplication->IconWaits) ApplyIcon();
 }
 
 void TApplication::ApplyIcon() {
-    IconWaits = false;
-    if (IconPath.empty()) return;
+    NativeApplication->IconWaits = false;
+    if (NativeApplication->IconPath.empty()) return;
     // A folder holds the same image in several sizes, one file each. Each is
     // decoded as the PNG it is: left to guess, Qt would load every image
     // format plugin to ask it, which costs more memory than the images.
-    const QString name = QString::fromStdString(IconPath);
+    const QString name = QString::fromStdString(NativeApplication->IconPath);
     QStringList files;
     if (QFileInfo(name).isDir()) {
         for (const QFileInfo& file : QDir(name).entryInfoList(QDir::Files, QDir::Name)) files.append(file.filePath());
@@ -114,17 +107,18 @@ void TApplication::ApplyIcon() {
 void TApplication::Run() {
     if (MainForm != nullptr) {
         MainForm->Show();
-        if (IconWaits) MainForm->AfterFirstPaint([this] { ApplyIcon(); });
+        if (NativeApplication->IconWaits) MainForm->AfterFirstPaint([this] { ApplyIcon(); });
     } else {
         ApplyIcon();
     }
     // A loop of its own: QCoreApplication::exit would also end the loop of an
     // open message box.
     QEventLoop loop;
-    MainLoop = &loop;
-    if (!Terminated) loop.exec();
-    MainLoop = nullptr;
-    Terminated = false;
+    TNativeApplication& native = *NativeApplication;
+    native.MainLoop = &loop;
+    if (!native.Terminated) loop.exec();
+    native.MainLoop = nullptr;
+    native.Terminated = false;
 }
 
 void TApplication::Terminate() {
@@ -136,13 +130,8 @@ void TApplication::Terminate() {
 }
 
 void TApplication::EndLoop() {
-    Terminated = true;
-    if (MainLoop != nullptr) MainLoop->exit(0);
-}
-
-void TApplication::HandleException(TObject* /*sender*/) {
-    if (const std::exception_ptr fault = std::current_exception())
-        ShowException(Exception(FaultMessage(fault, TFaultSite::Event)));
+    NativeApplication->Terminated = true;
+    if (NativeApplication->MainLoop != nullptr) NativeApplication->MainLoop->exit(0);
 }
 
 void TApplication::ShowException(const Exception& e) {

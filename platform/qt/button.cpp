@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "platform/qt/native.h"
+
 namespace rotavix {
 namespace {
 
@@ -25,14 +27,16 @@ protected:
 
 }  // namespace
 
-TButton::TButton(TComponent* owner) : TControl(owner, new TPushButton, clBtnFace) {
-    QObject::connect(PushButton(), &QPushButton::clicked, PushButton(), [this] { Click(); });
+TButton::TButton(TComponent* owner) : TControl(owner, std::make_unique<TNativeControl>(new TPushButton), clBtnFace) {
+    QObject::connect(PushButtonOf(*this), &QPushButton::clicked, PushButtonOf(*this), [this] { Click(); });
 }
 
-QPushButton* TButton::PushButton() const { return static_cast<QPushButton*>(Widget()); }
+QPushButton* PushButtonOf(const TButton& button) { return static_cast<QPushButton*>(WidgetOf(button)); }
 
-std::string TButton::WidgetText() const { return PushButton()->text().toStdString(); }
+std::string TButton::NativeText() const { return PushButtonOf(*this)->text().toStdString(); }
 
-void TButton::SetWidgetText(const QString& text) { PushButton()->setText(text); }
+void TButton::SetNativeText(std::string_view text) {
+    PushButtonOf(*this)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
 
 }  // namespace rotavix

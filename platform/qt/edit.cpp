@@ -4,20 +4,25 @@
 
 #include <limits>
 
+#include "platform/qt/native.h"
+
 namespace rotavix {
 
 // QLineEdit already selects all on Tab and Shift+Tab focus, and passes Enter
 // and Escape on to its window, which presses nothing: no dialog, no default
-// button. Its own limit of 32767 characters is lifted.
-TEdit::TEdit(TComponent* owner) : TControl(owner, new QLineEdit, clWindow) {
-    LineEdit()->setFrame(true);
-    LineEdit()->setMaxLength(std::numeric_limits<int>::max());
+// button. Its own limit of 32767 characters is lifted. Color paints the base.
+TEdit::TEdit(TComponent* owner)
+    : TControl(owner, std::make_unique<TNativeControl>(new QLineEdit, QPalette::Base), clWindow) {
+    LineEditOf(*this)->setFrame(true);
+    LineEditOf(*this)->setMaxLength(std::numeric_limits<int>::max());
 }
 
-QLineEdit* TEdit::LineEdit() const { return static_cast<QLineEdit*>(Widget()); }
+QLineEdit* LineEditOf(const TEdit& edit) { return static_cast<QLineEdit*>(WidgetOf(edit)); }
 
-std::string TEdit::WidgetText() const { return LineEdit()->text().toStdString(); }
+std::string TEdit::NativeText() const { return LineEditOf(*this)->text().toStdString(); }
 
-void TEdit::SetWidgetText(const QString& text) { LineEdit()->setText(text); }
+void TEdit::SetNativeText(std::string_view text) {
+    LineEditOf(*this)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
 
 }  // namespace rotavix

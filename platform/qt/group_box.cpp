@@ -2,16 +2,23 @@
 
 #include <QGroupBox>
 
-namespace rotavix {
+#include "platform/qt/native.h"
 
-TGroupBox::TGroupBox(TComponent* owner) : TControl(owner, new QGroupBox, clBtnFace) {
-    GroupBox()->setFocusPolicy(Qt::NoFocus);
+namespace rotavix {
+namespace {
+
+QGroupBox* GroupBoxOf(const TGroupBox& box) { return static_cast<QGroupBox*>(WidgetOf(box)); }
+
+}  // namespace
+
+TGroupBox::TGroupBox(TComponent* owner) : TControl(owner, std::make_unique<TNativeControl>(new QGroupBox), clBtnFace) {
+    GroupBoxOf(*this)->setFocusPolicy(Qt::NoFocus);
 }
 
-QGroupBox* TGroupBox::GroupBox() const { return static_cast<QGroupBox*>(Widget()); }
+std::string TGroupBox::NativeText() const { return GroupBoxOf(*this)->title().toStdString(); }
 
-std::string TGroupBox::WidgetText() const { return GroupBox()->title().toStdString(); }
-
-void TGroupBox::SetWidgetText(const QString& text) { GroupBox()->setTitle(text); }
+void TGroupBox::SetNativeText(std::string_view text) {
+    GroupBoxOf(*this)->setTitle(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
 
 }  // namespace rotavix

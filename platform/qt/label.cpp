@@ -5,24 +5,29 @@
 
 #include <cmath>
 
+#include "platform/qt/native.h"
+
 namespace rotavix {
+namespace {
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, new QLabel, clBtnFace) {
-    Label()->setFocusPolicy(Qt::NoFocus);
-    Label()->setTextFormat(Qt::PlainText);
+QLabel* LabelOf(const TLabel& label) { return static_cast<QLabel*>(WidgetOf(label)); }
+
+}  // namespace
+
+TLabel::TLabel(TComponent* owner) : TControl(owner, std::make_unique<TNativeControl>(new QLabel), clBtnFace) {
+    LabelOf(*this)->setFocusPolicy(Qt::NoFocus);
+    LabelOf(*this)->setTextFormat(Qt::PlainText);
 }
-
-QLabel* TLabel::Label() const { return static_cast<QLabel*>(Widget()); }
 
 void TLabel::Loaded() {
     IsLoaded = true;
     AdjustSize();
 }
 
-std::string TLabel::WidgetText() const { return Label()->text().toStdString(); }
+std::string TLabel::NativeText() const { return LabelOf(*this)->text().toStdString(); }
 
-void TLabel::SetWidgetText(const QString& text) {
-    Label()->setText(text);
+void TLabel::SetNativeText(std::string_view text) {
+    LabelOf(*this)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     AdjustSize();
 }
 
@@ -30,9 +35,10 @@ void TLabel::SetWidgetText(const QString& text) {
 // change, so the first size is taken in Loaded.
 void TLabel::AdjustSize() {
     if (!IsLoaded) return;
-    const QFontMetricsF metrics(Label()->font());
-    const double ratio = DevicePixelRatio();
-    SetBounds(Left(), Top(), static_cast<int>(std::ceil(metrics.horizontalAdvance(Label()->text()) * ratio)),
+    const QLabel* label = LabelOf(*this);
+    const QFontMetricsF metrics(label->font());
+    const double ratio = DevicePixelRatioOf(*this);
+    SetBounds(Left(), Top(), static_cast<int>(std::ceil(metrics.horizontalAdvance(label->text()) * ratio)),
               static_cast<int>(std::ceil(metrics.height() * ratio)));
 }
 

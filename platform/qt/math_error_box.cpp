@@ -29,8 +29,4 @@ void ShowMathErrorBox(std::string_view text) {
                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), nullptr);
 }
 
-TMathErrorHook MathErrorBoxHook() {
-    return {[](void*, std::string_view text) { ShowMathErrorBox(text); }, nullptr};
-}
-
 }  // namespace rotavix

@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -92,9 +91,9 @@ TEST(EventFault, EachEscapingExceptionGivesOneBoxAndTheLoopGoesOn) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Caption, "Rotavix");
         EXPECT_EQ(boxes[0].Text, row.text);
-        EXPECT_EQ(boxes[0].Icon, QMessageBox::Critical);
-        EXPECT_EQ(boxes[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        EXPECT_EQ(boxes[0].Modality, Qt::ApplicationModal);
+        EXPECT_TRUE(boxes[0].ErrorIcon);
+        EXPECT_TRUE(boxes[0].OkOnly);
+        EXPECT_TRUE(boxes[0].ApplicationModal);
         EXPECT_TRUE(boxes[0].Active);
     }
 }
@@ -128,7 +127,7 @@ TEST(ShowException, ActiveWindowAndFocusComeBackAfterOk) {
         Application->ShowException(EOverflow());
     });
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Parent, &window);  // placed over the window it interrupts
+    EXPECT_EQ(boxes[0].Owner, &window);  // placed over the window it interrupts
     EXPECT_TRUE(boxes[0].Active);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(QApplication::activeWindow(), &window);

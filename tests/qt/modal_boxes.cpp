@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -25,8 +26,9 @@ std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
         // Give the box time to become the active window, as it should.
         if (!box->isActiveWindow() && ++waited < ActivationPolls) return;
         waited = 0;
-        seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
-                        box->standardButtons(), box->windowModality(),
+        seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(),
+                        box->icon() == QMessageBox::Critical, box->standardButtons() == QMessageBox::Ok,
+                        box->windowModality() == Qt::ApplicationModal,
                         describeWindow ? describeWindow() : std::string(), box->parentWidget(),
                         box->isActiveWindow()});
         poll.stop();  // no second look while this box closes

@@ -11,12 +11,14 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QtGlobal>
 
 #include <string>
 
+#include "platform/qt/native.h"
 #include "platform/qt/pixels.h"
-#include "window_fixture.h"
+#include "tests/ui/window_fixture.h"
 
 namespace rotavix::test {
 namespace {
@@ -87,14 +89,14 @@ TEST_F(Layout, ControlsOnThisScreen) {
         const TBounds qt[] = {row.At96, row.At120, row.At144, row.ScaledQt};
         EXPECT_EQ((TBounds{control->Left(), control->Top(), control->Width(), control->Height()}),
                   device[static_cast<int>(screen)]);
-        EXPECT_EQ(BoundsOf(control->Widget()->geometry()), qt[static_cast<int>(screen)]);
+        EXPECT_EQ(BoundsOf(WidgetOf(*control)->geometry()), qt[static_cast<int>(screen)]);
     }
 }
 
 // The outer frame keeps its stored place and size on every screen: 303, 173,
 // 612 x 352 device pixels.
 TEST_F(Layout, WindowFrame) {
-    EXPECT_EQ(BoundsOf(Form->Window()->frameGeometry()),
+    EXPECT_EQ(BoundsOf(WindowOf(*Form)->frameGeometry()),
               ThisScreen() == TScreen::Scaled ? (TBounds{242, 138, 490, 282}) : (TBounds{303, 173, 612, 352}));
 }
 
@@ -102,8 +104,8 @@ TEST_F(Layout, WindowFrame) {
 // (at 144 dpi they reach 703 x 336 Qt pixels, 555 x 266 at most elsewhere).
 TEST_F(Layout, ResizingMovesNothing) {
     const bool at144 = ThisScreen() == TScreen::At144;
-    QScrollArea* window = Form->Window();
-    const auto place = [&](const TControl* control) { return BoundsOf(control->Widget()->geometry()); };
+    QScrollArea* window = WindowOf(*Form);
+    const auto place = [&](const TControl* control) { return BoundsOf(WidgetOf(*control)->geometry()); };
     const TBounds button3 = place(Form->Button3);
     const TBounds edtQ4 = place(Form->EdtQ4);
     const struct {
