@@ -1,7 +1,7 @@
 # x_session.sh: sourced by the scripts that run the built program in a real X
 # server. Gives fail, start_xvfb, window_named, wait_gone and wait_focus; the
 # caller keeps the pid of the program it starts in $app, which the exit trap
-# kills with the server.
+# kills with the server, after running the commands in $before_x_ends.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -20,7 +20,9 @@ start_xvfb() {
     work=$(mktemp -d)
     app=
     xvfb=
-    trap 'if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+    # $before_x_ends: what the caller has to end first (a Wine session).
+    before_x_ends=
+    trap 'eval "$before_x_ends"; if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
     for _ in 1 2 3 4 5; do
         n=$(( $(od -An -N2 -tu2 /dev/urandom) % 900 + 100 ))
         if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi

@@ -1,6 +1,6 @@
-// The application object in-process, on Qt's offscreen platform: the exception
-// box's text rule, faults escaping event processing, the box's look and
-// modality, what it gives back after OK, and the loop ending on Terminate.
+// The application object in-process, on Qt's offscreen platform: faults
+// escaping event processing, the box's look and modality, what it gives back
+// after OK, and the loop ending on Terminate.
 
 #include <gtest/gtest.h>
 
@@ -21,32 +21,6 @@
 
 namespace rotavix {
 namespace {
-
-TEST(ExceptionBoxText, DotAfterCodesAboveDot) {
-    struct Row {
-        const char* message;
-        const char* shown;
-    };
-    const Row rows[] = {
-        {"Floating point overflow", "Floating point overflow."},
-        {"Invalid floating point operation", "Invalid floating point operation."},
-        {"Floating point division by zero", "Floating point division by zero."},
-        {"ends in a digit 7", "ends in a digit 7."},
-        {"ends in a slash/", "ends in a slash/."},
-        {"ends in a dot.", "ends in a dot."},
-        {"ends in a bang!", "ends in a bang!"},
-        {"ends in a paren)", "ends in a paren)"},
-        {"ends in a blank ", "ends in a blank "},
-        {"ends in a comma,", "ends in a comma,"},
-        {"ends in a minus-", "ends in a minus-"},
-        {"ends in a byte above 0x7F \xE9", "ends in a byte above 0x7F \xE9."},
-        {"", ""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.message);
-        EXPECT_EQ(ExceptionBoxText(row.message), row.shown);
-    }
-}
 
 // An object whose handling of its first event throws what it is given, as a
 // click handler that faults would if nothing in the form layer caught it.

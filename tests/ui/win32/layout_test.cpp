@@ -1,0 +1,120 @@
+// The layout on this screen, on the Win32 layer. Stored positions are device
+// pixels of a 120 dpi screen: on 96 and 144 dpi the font keeps its size in
+// inches and the layout follows the font's line height as Windows draws the
+// face (MS Sans Serif under Wine: LH96 pixels at 96 dpi and LH144 at 144
+// against 16 for the stored 13-pixel font); on 120 dpi it is used as it is.
+// The process is aware of the screen's resolution, so the device pixels are
+// Windows' pixels. This suite runs on each of these screens.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/dpi.h"
+#include "platform/win32/native.h"
+#include "tests/ui/window_fixture.h"
+#include "tests/win32/message_pump.h"
+
+namespace rotavix::test {
+namespace {
+
+using Layout = WindowTest;
+
+struct TBounds {
+    int Left, Top, Width, Height;
+    bool operator==(const TBounds&) const = default;
+};
+
+void PrintTo(const TBounds& b, std::ostream* out) {
+    *out << "{" << b.Left << ", " << b.Top << ", " << b.Width << ", " << b.Height << "}";
+}
+
+// Where the control's window is, in its parent's client.
+TBounds Placed(const TControl& control) {
+    RECT bounds;
+    GetWindowRect(WindowOf(control), &bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(WindowOf(control)), reinterpret_cast<POINT*>(&bounds), 2);
+    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+const struct {
+    const char* Name;
+    TBounds At96, At120, At144;
+} Controls[] = {
+    {"Label8",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"Label9",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"GroupBox1", {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"Label1",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"Label3",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"EdtRz",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"EdtRy",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"EdtRx",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"Button1",   {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"GroupBox2", {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"Label4",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"Label7",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"EdtQ1",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"EdtQ4",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"Button2",   {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"Button3",   {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+};
+
+enum class TScreen { At96, At120, At144 };
+
+TScreen ThisScreen(const TForm& form) {
+    const int dpi = WindowDpi(WindowOf(form));
+    EXPECT_TRUE(dpi == 96 || dpi == 120 || dpi == 144) << dpi;
+    return dpi == 96 ? TScreen::At96 : dpi == 120 ? TScreen::At120 : TScreen::At144;
+}
+
+TEST_F(Layout, ControlsOnThisScreen) {
+    const TScreen screen = ThisScreen(*Form);
+    const int fontHeight[] = {-10, -13, -16};
+    EXPECT_EQ(Form->Font().Height, fontHeight[static_cast<int>(screen)]);
+    for (const auto& row : Controls) {
+        SCOPED_TRACE(row.Name);
+        const TControl* control = Form->FindControl(row.Name);
+        ASSERT_NE(control, nullptr);
+        const TBounds expected[] = {row.At96, row.At120, row.At144};
+        EXPECT_EQ((TBounds{control->Left(), control->Top(), control->Width(), control->Height()}),
+                  expected[static_cast<int>(screen)]);
+        EXPECT_EQ(Placed(*control), expected[static_cast<int>(screen)]);
+    }
+}
+
+// The outer frame keeps its stored place and size on every screen: 303, 173,
+// 612 x 352 device pixels.
+TEST_F(Layout, WindowFrame) {
+    RECT frame;
+    GetWindowRect(WindowOf(*Form), &frame);
+    EXPECT_EQ((TBounds{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}),
+              (TBounds{303, 173, 612, 352}));
+}
+
+bool ScrollBarShown(HWND window) {
+    return (GetWindowLongW(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) != 0;
+}
+
+// Resizing moves nothing; a client area smaller than the controls scrolls.
+TEST_F(Layout, ResizingMovesNothing) {
+    const bool at144 = ThisScreen(*Form) == TScreen::At144;
+    const HWND window = WindowOf(*Form);
+    const TBounds button3 = Placed(*Form->Button3);
+    const TBounds edtQ4 = Placed(*Form->EdtQ4);
+    const struct {
+        int Width, Height;
+        bool Scrolls;
+    } rows[] = {{200, 120, true}, {1000, 700, false}, {300, 500, true}, {620, 400, at144}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.Width) + "x" + std::to_string(row.Height));
+        SetWindowPos(window, nullptr, 0, 0, row.Width, row.Height, SWP_NOMOVE | SWP_NOZORDER);
+        ProcessMessages();
+        EXPECT_EQ(ScrollBarShown(window), row.Scrolls);
+        EXPECT_EQ(Placed(*Form->Button3), button3);
+        EXPECT_EQ(Placed(*Form->EdtQ4), edtQ4);
+    }
+}
+
+}  // namespace
+}  // namespace rotavix::test
