@@ -4,12 +4,17 @@
 
 namespace rotavix {
 
+std::string_view MapFontFace(std::string_view name) {
+    if (name == "MS Sans Serif") return "MS Shell Dlg 2";
+    return name;
+}
+
 HFONT MakeFont(const TFontResource& font) {
     LOGFONTW description{};
     description.lfHeight = font.Height;
     description.lfWeight = FW_NORMAL;
     description.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring face = Widen(font.Name);
+    const std::wstring face = Widen(MapFontFace(font.Name));
     face.copy(description.lfFaceName, LF_FACESIZE - 1);
     return CreateFontIndirectW(&description);
 }

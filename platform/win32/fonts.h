@@ -6,10 +6,16 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "forms/font_resource.h"
 
 namespace rotavix {
+
+// "MS Sans Serif", the classic dialog face (on Windows a bitmap font in a few
+// sizes only), becomes the system's dialog face, "MS Shell Dlg 2", which
+// scales smoothly (Tahoma); other names are looked up as they are.
+std::string_view MapFontFace(std::string_view name);
 
 // The font of that face and height (negative: the character height).
 HFONT MakeFont(const TFontResource& font);

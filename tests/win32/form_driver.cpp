@@ -49,8 +49,10 @@ bool WaitFor(TCondition condition) {
 
 void ProcessMessages() {
     // Idle twice in a row, 5 ms apart: what SendInput queued has been seen.
-    // A timer's ticks (a box watch's) do not count as work.
-    for (int idle = 0; idle < 2;) {
+    // A timer's ticks (a box watch's) do not count as work. Never more than
+    // ten seconds: a window that keeps the queue busy fails its test.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int idle = 0; idle < 2 && std::chrono::steady_clock::now() < end;) {
         MSG message;
         bool any = false;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -18,6 +18,11 @@ start_wine() {
     printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Decorated"="N"\n"Managed"="%s"\n' \
         "$1" "${2:-N}" >"$work/settings.reg"
     "$wine" regedit /S "$(winepath_of "$work/settings.reg")" || fail "Wine could not take the settings"
+    # Windows' own faces where Windows has them, from Wine's fonts: Tahoma for
+    # the dialog face, Marlett for the caption buttons. Debian's Wine does not
+    # find its fonts folder by itself and would draw every face in Liberation Sans.
+    fonts=$ROTAVIX_WINEPREFIX/drive_c/windows/Fonts
+    [ -f "$fonts/tahoma.ttf" ] || cp /usr/share/wine/fonts/*.ttf "$fonts/" || fail "Wine's fonts are missing"
 }
 
 # The Windows path of a file here: Wine's Z: drive is the root.

@@ -1,10 +1,10 @@
 // The layout on this screen, on the Win32 layer. Stored positions are device
 // pixels of a 120 dpi screen: on 96 and 144 dpi the font keeps its size in
 // inches and the layout follows the font's line height as Windows draws the
-// face (MS Sans Serif under Wine: LH96 pixels at 96 dpi and LH144 at 144
-// against 16 for the stored 13-pixel font); on 120 dpi it is used as it is.
-// The process is aware of the screen's resolution, so the device pixels are
-// Windows' pixels. This suite runs on each of these screens.
+// dialog face (Tahoma: 12 pixels at 96 dpi and 19 at 144 against 16 for the
+// stored 13-pixel font, so 30 becomes 23 and 36); on 120 dpi it is used as it
+// is. The process is aware of the screen's resolution, so the device pixels
+// are Windows' pixels. This suite runs on each of these screens.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -38,26 +38,28 @@ TBounds Placed(const TControl& control) {
     return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
+// Device pixels at 96, 120 and 144 dpi. Labels take the width and height of
+// their text.
 const struct {
     const char* Name;
     TBounds At96, At120, At144;
 } Controls[] = {
-    {"Label8",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"Label9",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"GroupBox1", {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"Label1",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"Label3",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"EdtRz",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"EdtRy",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"EdtRx",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"Button1",   {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"GroupBox2", {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"Label4",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"Label7",    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"EdtQ1",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"EdtQ4",     {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"Button2",   {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-    {"Button3",   {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {"Label8",    {30, 188, 121, 12},  {40, 250, 154, 16},  {48, 297, 195, 19}},
+    {"Label9",    {30, 169, 107, 12},  {40, 225, 138, 16},  {48, 267, 173, 19}},
+    {"GroupBox1", {23, 23, 150, 128},  {30, 30, 201, 171},  {36, 36, 238, 203}},
+    {"Label1",    {8, 19, 27, 12},     {10, 25, 33, 16},    {12, 30, 39, 19}},
+    {"Label3",    {8, 71, 26, 12},     {10, 95, 32, 16},    {12, 113, 40, 19}},
+    {"EdtRz",     {45, 15, 91, 18},    {60, 20, 121, 24},   {71, 24, 144, 28}},
+    {"EdtRy",     {45, 41, 91, 18},    {60, 55, 121, 24},   {71, 65, 144, 29}},
+    {"EdtRx",     {45, 68, 91, 18},    {60, 90, 121, 24},   {71, 107, 144, 28}},
+    {"Button1",   {188, 49, 56, 19},   {250, 65, 75, 25},   {297, 77, 89, 30}},
+    {"GroupBox2", {266, 23, 151, 128}, {355, 30, 201, 171}, {422, 36, 238, 203}},
+    {"Label4",    {15, 23, 12, 12},    {20, 30, 17, 16},    {24, 36, 21, 19}},
+    {"Label7",    {15, 90, 12, 12},    {20, 120, 17, 16},   {24, 143, 21, 19}},
+    {"EdtQ1",     {45, 19, 91, 18},    {60, 25, 121, 24},   {71, 30, 144, 28}},
+    {"EdtQ4",     {45, 86, 91, 18},    {60, 115, 121, 24},  {71, 137, 144, 28}},
+    {"Button2",   {188, 75, 56, 19},   {250, 100, 75, 25},  {297, 119, 89, 29}},
+    {"Button3",   {360, 161, 56, 19},  {480, 215, 75, 25},  {570, 255, 89, 30}},
 };
 
 enum class TScreen { At96, At120, At144 };
