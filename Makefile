@@ -2,40 +2,38 @@
 # make test : the same set-up, then every test (also in an ASan + UBSan build,
 #             a Release build, a build without Qt, one on the software
 #             numeric backend, the web page and Node command built from it,
-#             clang builds, and on x86-64 the arm64 build under qemu and the
-#             Windows converter under Wine)
+#             clang builds, the fuzzers on both backends, and on x86-64 the
+#             arm64 build under qemu and the Windows converter under Wine)
 # make web  : the web page, built into build/web/ and served on 127.0.0.1
-# The configurations are the presets of CMakePresets.json; our own builds add -Werror.
-BUILD         ?= build
-ASAN_BUILD    ?= build-asan
-RELEASE_BUILD ?= build-release
-CORE_BUILD    ?= build-core
-SOFTWARE_BUILD ?= build-software
-CLANG_BUILD   ?= build-clang
-CLANG_SOFTWARE_BUILD ?= build-clang-software
-ARM64_BUILD   ?= build-arm64
-WINDOWS_BUILD ?= build-windows
-WINE_BUILD    ?= build-wine
-WERROR        := -DROTAVIX_WERROR=ON
-JOBS       ?= $(shell nproc)
+# Each build is a workflow of CMakePresets.json (cmake --workflow --preset NAME
+# configures, builds and tests it); this file installs packages and orders them.
+JOBS ?= $(shell nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
+export CTEST_PARALLEL_LEVEL := $(JOBS)
 
 PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core locales \
            xvfb xauth xdotool xclip x11-utils imagemagick desktop-file-utils \
            clang libclang-rt-14-dev dpkg-dev file libmpfr-dev lintian man-db \
            python3-dev pybind11-dev python3-numpy python3-pytest python3-scipy \
-           emscripten chromium
+           python3-dask python3-distributed python3-joblib python3-mypy \
+           emscripten chromium firefox-esr fonttools python3-brotli
 
 # On x86-64 make test also cross-builds for arm64 (run under qemu-user) and
 # the converter for Windows (run under Wine).
 ifeq ($(shell uname -m),x86_64)
-PACKAGES   += g++-aarch64-linux-gnu qemu-user mingw-w64 wine wine64
-PORT_TESTS := test-arm64 test-windows
+PACKAGES       += g++-aarch64-linux-gnu qemu-user mingw-w64 wine wine64
+PORT_WORKFLOWS := arm64 windows wine
 endif
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: web web-build web-deps web-tools test-web deps configure build run test test-asan test-release test-core test-software test-clang test-arm64 test-windows agree bench bench-web bench-scipy package fuzz clean
+# In make test's order; those that compare with the core build's converter
+# (build-core/) come after it.
+WORKFLOWS := dev asan release core software web clang clang-software $(PORT_WORKFLOWS)
+
+.PHONY: web web-build web-deps web-tools deps configure build run test $(WORKFLOWS:%=test-%) \
+        agree bench bench-web bench-scipy package fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -54,116 +52,47 @@ web-deps: deps
 	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm; }
 
 configure: deps
-	cmake --preset dev -B $(BUILD) $(WERROR)
+	cmake --preset dev
 
 build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build --preset dev
 
 run: build
-	./$(BUILD)/bin/rotavix
+	./build/bin/rotavix
 
-test: build test-asan test-release test-core test-software test-web test-clang $(PORT_TESTS)
-	$(MAKE) fuzz FUZZ_SECONDS=30
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE nosan
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+test: $(WORKFLOWS:%=test-%)
+	$(MAKE) fuzz FUZZ_SECONDS=15
 
-test-asan: deps
-	cmake --preset asan -B $(ASAN_BUILD) $(WERROR)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-
-# Release as packagers build it, with -Werror: a warning only -O3 raises fails here.
-test-release: deps
-	cmake --preset release -B $(RELEASE_BUILD) $(WERROR)
-	cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	ctest --test-dir $(RELEASE_BUILD) --output-on-failure -j $(JOBS)
-
-# The core, the converter and their tests where Qt cannot be found.
-test-core: deps
-	cmake --preset core -B $(CORE_BUILD) $(WERROR)
-	cmake --build $(CORE_BUILD) -j $(JOBS)
-	ctest --test-dir $(CORE_BUILD) --output-on-failure -j $(JOBS)
-
-# The core, the converter and their tests on the software numeric backend, which
-# computes the x87 unit's bits with integer arithmetic (and runs no x87
-# instruction); its converter must print the x87 build's lines (a million random
-# lines of each direction).
-test-software: test-core
-	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR) \
-	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
-	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS) -LE web
+$(WORKFLOWS:%=test-%): test-%: deps
+	cmake --workflow --preset $*
+test-software test-clang-software test-arm64 test-wine: test-core
+test-wine: test-windows
+# The page's tests run in the software build (its converter is their reference).
+test-web: test-software web-build web-tools
 
 # The web page and the Node command: the core on the software backend in
-# WebAssembly (Debian's emscripten), assembled in $(WEB_DIR).
-# make web serves it on 127.0.0.1:$(WEB_PORT).
-WASM_BUILD ?= build-wasm
-WEB_DIR    ?= $(BUILD)/web
-WEB_TOOLS  ?= $(BUILD)/web-tools
-WEB_PORT   ?= 8096
-# Debian's emscripten finds its Node modules (acorn) in Debian's own folder.
-EMENV := NODE_PATH=/usr/share/nodejs
+# WebAssembly (Debian's emscripten), assembled in build/web/, which make web
+# serves on 127.0.0.1:$(WEB_PORT).
+WEB_PORT ?= 8096
 web-build: web-deps
-	$(EMENV) emcmake cmake -S . -B $(WASM_BUILD) -DCMAKE_BUILD_TYPE=Release -DROTAVIX_NUMERICS=software \
-	    -DROTAVIX_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR) $(WERROR)
-	$(EMENV) cmake --build $(WASM_BUILD) -j $(JOBS)
+	cmake --workflow --preset wasm
 
 web: web-build
-	node web/serve.mjs $(WEB_DIR) $(WEB_PORT)
+	node web/serve.mjs build/web $(WEB_PORT)
 
-# puppeteer-core from npm for the browser tests, driving Debian's chromium.
+# puppeteer-core and axe-core from npm for the browser tests, driving Debian's
+# chromium and firefox-esr.
 web-tools: web-deps
-	mkdir -p $(WEB_TOOLS)
-	cp tests/web/package.json tests/web/package-lock.json $(WEB_TOOLS)/
-	cd $(WEB_TOOLS) && npm ci --no-audit --no-fund --silent
+	mkdir -p build/web-tools
+	cp tests/web/package.json tests/web/package-lock.json build/web-tools/
+	cd build/web-tools && npm ci --no-audit --no-fund --silent
 
-# The page and the Node command against this build's converter on the software
-# backend: the converter's end-to-end suites through Node, 100,000 random
-# lines of each direction, and the page in chromium (keyboard and mouse only).
-test-web: test-software web-build web-tools
-	cmake -B $(SOFTWARE_BUILD) -DROTAVIX_WEB_DIR=$(CURDIR)/$(WEB_DIR) -DROTAVIX_WEB_TOOLS=$(CURDIR)/$(WEB_TOOLS)
-	cmake --build $(SOFTWARE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SOFTWARE_BUILD) --output-on-failure -j $(JOBS) -L web
-
-# The whole project, window included, built by clang, and all its tests; and
-# clang's build of the software backend, compared with the x87 build's lines.
-test-clang: test-core
-	cmake --preset clang -B $(CLANG_BUILD) $(WERROR)
-	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
-	cmake --preset clang-software -B $(CLANG_SOFTWARE_BUILD) $(WERROR) \
-	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
-	cmake --build $(CLANG_SOFTWARE_BUILD) -j $(JOBS)
-	ctest --test-dir $(CLANG_SOFTWARE_BUILD) --output-on-failure -j $(JOBS)
-
-# The core, the converter and their tests cross-built for arm64 (software
-# backend) and run under qemu-user; the converter prints the x87 build's lines.
-test-arm64: test-core
-	cmake --preset arm64 -B $(ARM64_BUILD) $(WERROR) \
-	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
-	cmake --build $(ARM64_BUILD) -j $(JOBS)
-	ctest --test-dir $(ARM64_BUILD) --output-on-failure -j $(JOBS)
-
-# rotavix-convert.exe for Windows (mingw-w64, x87 backend) and the core tests,
-# run under Wine; then a build here of the converter's end-to-end tests, which
-# run the .exe under Wine and compare its lines with the x87 build's.
-test-windows: test-core
-	cmake --preset windows -B $(WINDOWS_BUILD) $(WERROR)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
-	cmake --preset core -B $(WINE_BUILD) $(WERROR) -DROTAVIX_BENCHMARKS=OFF -DROTAVIX_PYTHON=OFF \
-	    -DROTAVIX_CONVERTER=$(CURDIR)/$(WINDOWS_BUILD)/bin/rotavix-convert.exe \
-	    -DROTAVIX_CONVERTER_LAUNCHER=$(CURDIR)/cmake/toolchains/wine-run.sh \
-	    -DROTAVIX_REFERENCE_CONVERT=$(CURDIR)/$(CORE_BUILD)/bin/rotavix-convert
-	cmake --build $(WINE_BUILD) -j $(JOBS) --target cli_end_to_end_test
-	ctest --test-dir $(WINE_BUILD) --output-on-failure -j $(JOBS)
-
-# Every libFuzzer target for FUZZ_SECONDS each (clang, ASan + UBSan); make test runs 30 s each.
-FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 600
+# The four libFuzzer targets on both backends (clang, ASan + UBSan), FUZZ_SECONDS
+# each; make test runs 15 s each.
+export FUZZ_SECONDS ?= 600
 fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROTAVIX_FUZZ=ON -DROTAVIX_GUI=OFF $(WERROR)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	cmake --workflow --preset fuzz
+	cmake --workflow --preset fuzz-software
 
 # Both backends side by side: the angle grid and AGREE_LINES random lines of
 # each direction through the x87 build's and the software build's converter,
@@ -172,32 +101,34 @@ fuzz: deps
 AGREE_LINES ?= 100000000
 AGREE_SEED  ?= 7
 agree: deps
-	cmake --preset core -B $(CORE_BUILD) $(WERROR)
-	cmake --build $(CORE_BUILD) -j $(JOBS) --target rotavix-convert rotavix-random-lines
-	cmake --preset software -B $(SOFTWARE_BUILD) $(WERROR)
-	cmake --build $(SOFTWARE_BUILD) -j $(JOBS) --target rotavix-convert
-	python3 bench/agree.py $(CORE_BUILD)/bin/rotavix-convert $(SOFTWARE_BUILD)/bin/rotavix-convert \
-	    $(CORE_BUILD)/bin/rotavix-random-lines --lines $(AGREE_LINES) --seed $(AGREE_SEED) --processes 4
+	cmake --preset core
+	cmake --build --preset core --target rotavix-convert rotavix-random-lines
+	cmake --preset software
+	cmake --build --preset software --target rotavix-convert
+	python3 bench/agree.py build-core/bin/rotavix-convert build-software/bin/rotavix-convert \
+	    build-core/bin/rotavix-random-lines --lines $(AGREE_LINES) --seed $(AGREE_SEED) --processes 4
 
 bench: build
-	./$(BUILD)/bin/rotavix-bench
+	./build/bin/rotavix-bench
 
-# The batch panel on a 10,000,000-line file: the longest main-thread task and
-# the peak memory (see the README).
+# The batch panel on a 2,000,000-line file, on every core and with ?workers=1:
+# the speed of each and their ratio, the longest main-thread task, the peak
+# memory, and the page's time to interactive (see docs/web.md).
+BENCH_LINES ?= 2000000
 bench-web: test-web
-	node bench/web_batch_bench.mjs $(WEB_DIR) $(WEB_TOOLS) $(SOFTWARE_BUILD)/bin/rotavix-convert \
-	    $(SOFTWARE_BUILD)/bin/rotavix-random-lines $(BENCH_LINES)
-BENCH_LINES ?= 10000000
+	node bench/web_batch_bench.mjs build/web build/web-tools build-software/bin/rotavix-convert \
+	    build-software/bin/rotavix-random-lines $(BENCH_LINES)
 
 # The Python module's array functions beside SciPy's Rotation, 1,000,000 rows.
 bench-scipy: build
-	PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/scipy_compare.py $(BUILD)/bin/rotavix-convert
+	PYTHONPATH=build/python /usr/bin/python3 bench/scipy_compare.py build/bin/rotavix-convert
 
 # make package : the .deb packages rotavix (the window and rotavix-convert),
-#                librotavix-dev (the C++ library) and python3-rotavix, built by CPack into $(BUILD)/
+#                librotavix1 (the shared library), librotavix-dev (headers, archive,
+#                CMake and pkg-config files) and python3-rotavix, built by CPack into build/
 package: build
-	cd $(BUILD) && cpack -G DEB
+	cd build && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(CORE_BUILD) $(SOFTWARE_BUILD) $(FUZZ_BUILD) $(WASM_BUILD) \
-	    $(CLANG_BUILD) $(CLANG_SOFTWARE_BUILD) $(ARM64_BUILD) $(WINDOWS_BUILD) $(WINE_BUILD)
+	rm -rf build build-asan build-release build-core build-software build-wasm build-clang build-clang-software \
+	    build-arm64 build-windows build-wine build-fuzz build-fuzz-software

@@ -3,4 +3,4 @@
 
 // The start-up code: Application exists while WinMain runs; WinMain is handed
 // the command line, which it ignores.
-int main(int /*argc*/, char** argv) { return rotavix::StartUp(WinMain, argv); }
+int main(int /*argc*/, char** argv) { return rotavix::internal::StartUp(WinMain, argv); }

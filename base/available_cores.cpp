@@ -16,7 +16,7 @@
 #include <sched.h>
 #endif
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // The whole text of a small file, empty when it cannot be read.
@@ -143,4 +143,4 @@ unsigned AvailableCores() {
 
 unsigned WorkerThreads(unsigned wanted) { return std::clamp(wanted, 1u, MaxWorkers); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

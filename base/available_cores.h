@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // The cores a cpu.max text ("<quota> <period>" in microseconds) allows,
 // rounded up, since a part of a core still runs one more thread:
@@ -45,4 +45,4 @@ inline constexpr unsigned MaxWorkers = 256;
 //   300 -> 256    256 -> 256    8 -> 8    1 -> 1    0 -> 1
 unsigned WorkerThreads(unsigned wanted);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

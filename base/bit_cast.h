@@ -4,7 +4,7 @@
 
 #include <bit>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 template <class To, class From>
 constexpr To BitCast(const From& from) noexcept {
@@ -15,4 +15,4 @@ constexpr To BitCast(const From& from) noexcept {
 #endif
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

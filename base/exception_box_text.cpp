@@ -2,7 +2,7 @@
 
 #include "base/exceptions.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 std::string FaultMessage(const std::exception_ptr& fault, TFaultSite site) {
     try {
@@ -23,4 +23,4 @@ std::string ExceptionBoxText(const std::string& message) {
     return message;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

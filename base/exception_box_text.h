@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // Where a fault was caught; it decides only what an exception of a class
 // other than Exception shows.
@@ -27,4 +27,4 @@ std::string FaultMessage(const std::exception_ptr& fault, TFaultSite site);
 // they are. Bytes compare unsigned.
 std::string ExceptionBoxText(const std::string& message);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -3,11 +3,26 @@
 // application object shows. Exception > EExternal > EMathError > EInvalidOp,
 // EZeroDivide, EOverflow; each fault class carries its fixed message.
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
 
-namespace rotavix {
+namespace rotavix::internal {
+
+// The arithmetic faults, as values (base/fault_record.h), and their messages.
+enum class TFaultKind : std::uint8_t { None, InvalidOp, ZeroDivide, Overflow };
+
+// "" for None.
+constexpr const char* FaultMessage(TFaultKind kind) {
+    switch (kind) {
+        case TFaultKind::InvalidOp: return "Invalid floating point operation";
+        case TFaultKind::ZeroDivide: return "Floating point division by zero";
+        case TFaultKind::Overflow: return "Floating point overflow";
+        case TFaultKind::None: break;
+    }
+    return "";
+}
 
 class Exception : public std::exception {
 public:
@@ -29,17 +44,17 @@ public:
 
 class EInvalidOp : public EMathError {
 public:
-    EInvalidOp() : EMathError("Invalid floating point operation") {}
+    EInvalidOp() : EMathError(FaultMessage(TFaultKind::InvalidOp)) {}
 };
 
 class EZeroDivide : public EMathError {
 public:
-    EZeroDivide() : EMathError("Floating point division by zero") {}
+    EZeroDivide() : EMathError(FaultMessage(TFaultKind::ZeroDivide)) {}
 };
 
 class EOverflow : public EMathError {
 public:
-    EOverflow() : EMathError("Floating point overflow") {}
+    EOverflow() : EMathError(FaultMessage(TFaultKind::Overflow)) {}
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 template <class Signature>
 class TFunctionRef;
@@ -29,4 +29,4 @@ private:
     R (*Call)(void*, Args...);
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 thread_local TMathErrorHook CurrentHook;
@@ -33,4 +33,4 @@ void ReportMathError(std::string_view function, std::string_view kind) {
         hook.Handler(hook.Context, text);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // Receives the finished report text, e.g. "sqrt: DOMAIN error". Must return
 // only when the user has seen it (the window's box is modal).
@@ -38,4 +38,4 @@ private:
     TMathErrorHook Previous;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,8 +4,9 @@
 Runs both converters with --jobs 1 on the same input, interleaved (A, B, A,
 B, ...), so that a change in the machine's load falls on both alike, and
 prints each one's least CPU time per direction (the run the machine
-disturbed least) and the ratio B / A. The output of both must be the same
-bytes; the script checks.
+disturbed least), the ratio B / A of those, and the median of the rounds'
+ratios B / A (each round's pair ran back to back). The output of both must
+be the same bytes; the script checks.
 
     bench/compare_speed.py A/rotavix-convert B/rotavix-convert [--lines N] [--rounds R]
 
@@ -16,6 +17,7 @@ software backend against the x87 one (how many times slower).
 import argparse
 import hashlib
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -53,7 +55,7 @@ def main():
         # The quaternions of those angles, from A, are the input of to-euler.
         quaternions = os.path.join(work, "quaternions.tsv")
         run(args.a, "to-quaternion", angles, quaternions)
-        print("%-14s %10s %10s %8s" % ("direction", "A lines/s", "B lines/s", "B/A time"))
+        print("%-14s %10s %10s %8s %8s" % ("direction", "A lines/s", "B lines/s", "B/A time", "median"))
         for direction, source in (("to-quaternion", angles), ("to-euler", quaternions)):
             times = {args.a: [], args.b: []}
             digests = set()
@@ -65,7 +67,9 @@ def main():
             if len(digests) != 1:
                 sys.exit("%s: the two builds print different output" % direction)
             a, b = min(times[args.a]), min(times[args.b])
-            print("%-14s %10.0f %10.0f %7.3fx" % (direction, args.lines / a, args.lines / b, b / a), flush=True)
+            median = statistics.median(tb / ta for ta, tb in zip(times[args.a], times[args.b]))
+            print("%-14s %10.0f %10.0f %7.3fx %7.3fx" % (direction, args.lines / a, args.lines / b, b / a, median),
+                  flush=True)
 
 
 if __name__ == "__main__":

@@ -20,8 +20,8 @@
 
 namespace {
 
-using rotavix::cli::TDirection;
-using rotavix::cli::TLineConverter;
+using rotavix::internal::TDirection;
+using rotavix::internal::TLineConverter;
 
 constexpr std::size_t LineCount = 1 << 16;
 constexpr std::size_t BlockLines = 1024;
@@ -105,9 +105,9 @@ void BM_ToQuaternion(benchmark::State& state) { ConvertBlocks(state, TDirection:
 void BM_ToEuler(benchmark::State& state) { ConvertBlocks(state, TDirection::ToEuler, Quaternions()); }
 
 void BM_ReadFieldNumber(benchmark::State& state) {
-    rotavix::TFieldText buffer;
+    rotavix::internal::TFieldText buffer;
     RoundTheItems(state, Fields<3>(Angles()), [&](const std::array<std::string, 3>& texts) {
-        for (const std::string& text : texts) benchmark::DoNotOptimize(rotavix::ReadFieldNumber(text, buffer));
+        for (const std::string& text : texts) benchmark::DoNotOptimize(rotavix::internal::ReadFieldNumber(text, buffer));
     }, 3);
 }
 
@@ -115,9 +115,9 @@ void BM_WriteFieldNumber(benchmark::State& state) {
     std::vector<float> values;
     for (const auto& texts : Fields<4>(Quaternions()))
         for (const std::string& text : texts) values.push_back(static_cast<float>(std::stod(text)));
-    rotavix::TFieldText buffer;
+    rotavix::internal::TFieldText buffer;
     RoundTheItems(state, values, [&](float value) {
-        benchmark::DoNotOptimize(rotavix::WriteFieldNumber(value, buffer, rotavix::QuatFormat).data());
+        benchmark::DoNotOptimize(rotavix::internal::WriteFieldNumber(value, buffer, rotavix::internal::QuatFormat).data());
     });
 }
 
@@ -128,21 +128,21 @@ void DropReport(void*, std::string_view) {}
 auto KeepText = [](std::string_view text) { benchmark::DoNotOptimize(text.data()); };
 
 void BM_EulerToQuaternion(benchmark::State& state) {
-    rotavix::TScopedMathErrorHook hook({&DropReport, nullptr});
-    rotavix::TConversion conversion;
+    rotavix::internal::TScopedMathErrorHook hook({&DropReport, nullptr});
+    rotavix::internal::TConversion conversion;
     RoundTheItems(state, Fields<3>(Angles()), [&](const std::array<std::string, 3>& texts) {
-        rotavix::EulerToQuaternion(conversion, {texts[0], texts[1], texts[2]}, KeepText);
+        rotavix::internal::EulerToQuaternion(conversion, {texts[0], texts[1], texts[2]}, KeepText);
     });
 }
 
 void BM_QuaternionToEuler(benchmark::State& state) {
-    rotavix::TScopedMathErrorHook hook({&DropReport, nullptr});
-    rotavix::TConversion conversion;
+    rotavix::internal::TScopedMathErrorHook hook({&DropReport, nullptr});
+    rotavix::internal::TConversion conversion;
     RoundTheItems(state, Fields<4>(Quaternions()), [&](const std::array<std::string, 4>& texts) {
         try {
-            rotavix::QuaternionToEuler(conversion, {texts[0], texts[1], texts[2], texts[3]}, [](rotavix::TVerdict) {},
+            rotavix::internal::QuaternionToEuler(conversion, {texts[0], texts[1], texts[2], texts[3]}, [](rotavix::internal::TVerdict) {},
                                        KeepText);
-        } catch (const rotavix::EInvalidOp&) {
+        } catch (const rotavix::internal::EInvalidOp&) {
         }
     });
 }

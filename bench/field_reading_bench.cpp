@@ -26,10 +26,10 @@ std::vector<std::string> FieldTexts(const char* format, double range, std::size_
 }
 
 void Read(benchmark::State& state, const std::vector<std::string>& texts) {
-    rotavix::TFieldText buffer;
+    rotavix::internal::TFieldText buffer;
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rotavix::ReadFieldNumber(texts[i], buffer));
+        benchmark::DoNotOptimize(rotavix::internal::ReadFieldNumber(texts[i], buffer));
         if (++i == texts.size()) i = 0;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));

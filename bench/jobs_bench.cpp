@@ -15,8 +15,8 @@
 
 namespace {
 
-using rotavix::cli::TDirection;
-using rotavix::cli::TStreamOptions;
+using rotavix::internal::TDirection;
+using rotavix::internal::TStreamOptions;
 
 constexpr int LineCount = 1'000'000;
 
@@ -50,7 +50,7 @@ void StreamJobs(benchmark::State& state) {
         ::lseek(out, 0, SEEK_SET);
         if (::ftruncate(out, 0) != 0) std::abort();
         state.ResumeTiming();
-        const std::string failure = rotavix::cli::ConvertStream(in, out, options);
+        const std::string failure = rotavix::internal::ConvertStream(in, out, options);
         if (!failure.empty()) state.SkipWithError(failure.c_str());
     }
     state.SetItemsProcessed(state.iterations() * LineCount);

@@ -28,12 +28,12 @@
 #include <vector>
 
 #include "bench/trig_reference.h"
-#include "rotation/soft_trig.h"
+#include "extended/soft_trig.h"
 
 namespace {
 
-using namespace rotavix;
-using namespace rotavix::bench;
+using namespace rotavix::internal;
+using namespace rotavix::internal::bench;
 using u64 = std::uint64_t;
 
 // Results of one source against another: equal, one last bit apart, further.

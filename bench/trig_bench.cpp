@@ -10,11 +10,11 @@
 #include <random>
 #include <vector>
 
-#include "rotation/soft_trig.h"
+#include "extended/soft_trig.h"
 
 namespace {
 
-using rotavix::TExtendedBits;
+using rotavix::internal::TExtendedBits;
 
 std::vector<double> Radians() {
     std::mt19937_64 random(2);
@@ -49,7 +49,7 @@ void Run(benchmark::State& state, const std::vector<TArgument>& arguments, TCall
 void BM_SoftSinCos(benchmark::State& state) {
     Run(state, Radians(), [](double x) {
         TExtendedBits sine, cosine;
-        rotavix::SoftSinCos(x, sine, cosine);
+        rotavix::internal::SoftSinCos(x, sine, cosine);
         benchmark::DoNotOptimize(sine);
         benchmark::DoNotOptimize(cosine);
     });
@@ -57,7 +57,7 @@ void BM_SoftSinCos(benchmark::State& state) {
 BENCHMARK(BM_SoftSinCos);
 
 void BM_SoftAtan(benchmark::State& state) {
-    Run(state, Quotients(), [](TExtendedBits t) { benchmark::DoNotOptimize(rotavix::SoftAtan(t)); });
+    Run(state, Quotients(), [](TExtendedBits t) { benchmark::DoNotOptimize(rotavix::internal::SoftAtan(t)); });
 }
 BENCHMARK(BM_SoftAtan);
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace rotavix::bench {
+namespace rotavix::internal::bench {
 namespace {
 
 using i128 = __int128;
@@ -77,4 +77,4 @@ TExtendedBits TReference::Atan(TExtendedBits t) {
     return Result();
 }
 
-}  // namespace rotavix::bench
+}  // namespace rotavix::internal::bench

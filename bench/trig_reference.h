@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rotation/extended_bits.h"
+#include "extended/extended_bits.h"
 
-namespace rotavix::bench {
+namespace rotavix::internal::bench {
 
 inline TExtendedBits BitsOf(long double v) {
     TExtendedBits bits;
@@ -71,4 +71,4 @@ private:
     mpfr_t HalfPi66_, Wide_, Quotient_, Result_;
 };
 
-}  // namespace rotavix::bench
+}  // namespace rotavix::internal::bench

@@ -1,21 +1,25 @@
 // node bench/web_batch_bench.mjs WEB_DIR WEB_TOOLS CONVERT GENERATOR [LINES]
-// The batch panel on a big file: LINES (10,000,000) random to-quaternion lines
+// The batch panel on a big file: LINES (2,000,000) random to-quaternion lines
 // from GENERATOR (rotavix-random-lines), converted in chromium by the page as
-// a user does it (file chooser, Convert, Download). Prints the longest task
-// on the page's main thread (the Long Tasks API, and the longest gap between
-// two turns of a timer loop), the peak memory of all the browser's processes
-// against their memory before converting and the file sizes, the conversion's speed, and whether the download is
-// byte for byte what CONVERT (a native rotavix-convert) writes. The browser is
-// $ROTAVIX_CHROMIUM, or else /usr/bin/chromium.
+// a user does it (file chooser, Convert, Download), once on every core (as
+// many workers as navigator.hardwareConcurrency, at most 8) and once with
+// ?workers=1, in one run. Prints for each the conversion's speed, the longest
+// task on the page's main thread (the Long Tasks API, and the longest gap
+// between two turns of a timer loop), the peak memory of all the browser's
+// processes against their memory before converting, and whether the download
+// is byte for byte what CONVERT (a native rotavix-convert) writes; then the
+// ratio of the two speeds and the page's time to interactive (from the start
+// of navigation to the form taking the focus, the median of 9 loads). The
+// browser is $ROTAVIX_CHROMIUM, or else /usr/bin/chromium.
 import { spawn, spawnSync } from 'node:child_process';
-import { createWriteStream, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createReadStream, createWriteStream, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { Serve } from '../web/serve.mjs';
 
-const [webDir, webTools, convert, generator, lines = '10000000'] = process.argv.slice(2);
+const [webDir, webTools, convert, generator, lines = '2000000'] = process.argv.slice(2);
 const puppeteer = createRequire(resolve(webTools, 'package.json'))('puppeteer-core');
 const work = mkdtempSync(join(tmpdir(), 'rotavix-web-bench-'));
 
@@ -53,12 +57,11 @@ function TreeRss(pid) {
 
 const MiB = (bytes) => `${(bytes / 1048576).toFixed(0)} MiB`;
 
-try {
-  const input = join(work, 'angles.tsv');
-  await Run(generator, ['to-quaternion', lines, '7'], input);
-  const { server, address } = await Serve(webDir);
-  const browser = await puppeteer.launch({ executablePath: process.env.ROTAVIX_CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
-  const page = await browser.newPage();
+// One conversion of `input` by the page at `address`: its speed, main-thread
+// gaps, memory, workers, and whether the download matches `expected`.
+async function Convert(browser, address, input, expected, downloads) {
+  const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
+  const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
     window.BenchLongest = 0;
     window.BenchGap = 0;
@@ -74,14 +77,13 @@ try {
     };
     setTimeout(turn, 0);
   });
+  let workers = 0;
+  page.on('workercreated', () => ++workers);
   await page.goto(address);
   await page.waitForFunction(() => document.activeElement?.id === 'EdtRz');
   await new Promise((resolve) => setTimeout(resolve, 500));
   await page.evaluate(() => { window.BenchLongest = 0; window.BenchGap = 0; });
 
-  const downloads = join(work, 'downloads');
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#BatchFile')]);
   await chooser.accept([input]);
   await page.waitForFunction(() => !document.getElementById('BatchConvert').disabled);
@@ -93,27 +95,69 @@ try {
   await page.click('#BatchConvert');
   await page.waitForSelector('#BatchDownload:not([hidden])', { timeout: 0 });
   const seconds = (Date.now() - started) / 1000;
-  const done = new Promise((resolve) => session.on('Browser.downloadProgress', (event) => {
-    if (event.state === 'completed') resolve();
-  }));
+  const name = await page.$eval('#BatchDownload', (link) => link.download);
   await page.click('#BatchDownload');
-  await done;
+  const downloaded = join(downloads, name);
+  for (let size = -1; ;) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const partial = readdirSync(downloads).some((entry) => entry.endsWith('.crdownload'));
+    if (partial || !readdirSync(downloads).includes(name)) continue;
+    if (statSync(downloaded).size === size) break;
+    size = statSync(downloaded).size;
+  }
   clearInterval(sampler);
-  const { longest, gap } = await page.evaluate(() => ({ longest: window.BenchLongest, gap: window.BenchGap }));
+  const { longest, gap, cores } = await page.evaluate(() => ({
+    longest: window.BenchLongest, gap: window.BenchGap, cores: navigator.hardwareConcurrency,
+  }));
+  await context.close();
+  const same = spawnSync('cmp', ['-s', downloaded, expected]).status === 0;
+  rmSync(downloaded);
+  return { seconds, longest, gap, idle, peak, same, workers, cores, output: statSync(expected).size };
+}
+
+// Milliseconds from the start of navigation to the form taking the focus, the median of `loads`.
+async function TimeToInteractive(browser, address, loads = 9) {
+  const times = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(address);
+    await page.waitForFunction(() => performance.getEntriesByName('rotavix-interactive').length > 0);
+    times.push(await page.evaluate(() => performance.getEntriesByName('rotavix-interactive')[0].startTime));
+    await context.close();
+  }
+  return times.sort((a, b) => a - b)[Math.floor(loads / 2)];
+}
+
+try {
+  const input = join(work, 'angles.tsv');
+  await Run(generator, ['to-quaternion', lines, '7'], input);
+  const expected = join(work, 'expected.tsv');
+  await Run(convert, ['to-quaternion', '--jobs', '4'], expected, createReadStream(input));
+  const { server, address } = await Serve(webDir);
+  const browser = await puppeteer.launch({ executablePath: process.env.ROTAVIX_CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+  const downloads = join(work, 'downloads');
+  const all = await Convert(browser, address, input, expected, downloads);
+  const one = await Convert(browser, address + '?workers=1', input, expected, downloads);
   await browser.close();
+  // A browser of its own: the page loads as in a new window, nothing else running.
+  const fresh = await puppeteer.launch({ executablePath: process.env.ROTAVIX_CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+  const interactive = await TimeToInteractive(fresh, address);
+  await fresh.close();
   server.close();
 
-  const downloaded = join(downloads, readdirSync(downloads)[0]);
-  const expected = join(work, 'expected.tsv');
-  await Run(convert, ['to-quaternion', '--jobs', '4'], expected, (await import('node:fs')).createReadStream(input));
-  const same = spawnSync('cmp', ['-s', downloaded, expected]).status === 0;
-  console.log(`lines: ${lines}, input ${MiB(statSync(input).size)}, output ${MiB(statSync(downloaded).size)}`);
-  console.log(`conversion in the page: ${seconds.toFixed(1)} s, ${(Number(lines) / seconds / 1e6).toFixed(2)} M lines/s`);
-  console.log(`longest main-thread task: ${longest > 0 ? longest.toFixed(0) + ' ms' : 'none of 50 ms or more'}; ` +
-              `longest gap between timer turns: ${gap.toFixed(0)} ms`);
-  console.log(`peak memory of the browser's processes: ${MiB(peak)} (${MiB(idle)} with the page loaded, before converting)`);
-  console.log(`download identical to rotavix-convert: ${same ? 'yes' : 'NO'}`);
-  if (!same) process.exitCode = 1;
+  console.log(`lines: ${lines}, input ${MiB(statSync(input).size)}, output ${MiB(all.output)}; ` +
+              `navigator.hardwareConcurrency ${all.cores}`);
+  for (const [label, run] of [[`${all.workers} workers`, all], ['?workers=1', one]]) {
+    console.log(`${label}: ${run.seconds.toFixed(1)} s, ${(Number(lines) / run.seconds / 1e6).toFixed(2)} M lines/s; ` +
+                `longest main-thread task: ${run.longest > 0 ? run.longest.toFixed(0) + ' ms' : 'none of 50 ms or more'}, ` +
+                `longest gap between timer turns: ${run.gap.toFixed(0)} ms; ` +
+                `peak memory of the browser's processes: ${MiB(run.peak)} (${MiB(run.idle)} before converting); ` +
+                `download identical to rotavix-convert: ${run.same ? 'yes' : 'NO'}`);
+  }
+  console.log(`${all.workers} workers against one: ${(one.seconds / all.seconds).toFixed(2)} times as fast`);
+  console.log(`time to interactive: ${interactive.toFixed(0)} ms (median of 9 loads)`);
+  if (!all.same || !one.same) process.exitCode = 1;
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <string>
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 struct TChunkLimits {
     std::size_t Bytes = 64 * 1024;        // a chunk is cut at the last line end within this size...
     std::size_t Lines = 2048;             // ...or after this many lines, which bounds its output
-    std::size_t LineBytes = 16u << 20;    // a longer line is dropped and gets an error line
+    std::size_t LineBytes = 16u << 20;    // a longer line (a CR before its LF not counted) is dropped
+                                          // and gets an error line
 };
 
 // On a cache line of its own: the worker converting a chunk updates its
@@ -32,4 +33,4 @@ struct alignas(64) TChunk {
     std::string Output;
 };
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

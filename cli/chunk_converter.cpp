@@ -4,7 +4,7 @@
 
 #include "rotation/numeric_rules.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 void ConvertChunk(TLineConverter& converter, TChunk& chunk, const TChunkLimits& limits) {
     std::string& out = chunk.Output;
@@ -29,4 +29,4 @@ void ConvertChunk(TLineConverter& converter, TChunk& chunk, const TChunkLimits& 
     converter.TrimBuffers();
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

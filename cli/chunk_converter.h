@@ -4,7 +4,7 @@
 #include "cli/chunk.h"
 #include "cli/line_converter.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 // Appends to chunk.Output one line, with its '\n', per line of chunk.Input:
 // a CR before the line end is not part of the last field, and a last line
@@ -12,4 +12,4 @@ namespace rotavix::cli {
 // over-long line gets "error: line is longer than <N> bytes".
 void ConvertChunk(TLineConverter& converter, TChunk& chunk, const TChunkLimits& limits);
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

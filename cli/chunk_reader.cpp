@@ -11,15 +11,20 @@
 // Windows and Node have no poll() for standard input.
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #define ROTAVIX_HAVE_POLL 1
+#include <fcntl.h>
 #include <poll.h>
 #endif
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "base/byte_scan.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
+
+#if ROTAVIX_HAVE_POLL
+constexpr bool CanWait = true;  // each read of a pipe or terminal waits in poll() first
+#else
+constexpr bool CanWait = false;
+#endif
 
 // The line ends among the first `limit` ones of text: how many, and where the
 // text after the last of them starts (0 without any). Sixteen bytes at a time.
@@ -31,11 +36,8 @@ struct TLineEnds {
 TLineEnds FindLineEnds(const char* text, std::size_t size, std::size_t limit) {
     TLineEnds ends;
     std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i lineEnd = _mm_set1_epi8('\n');
     for (; i + 16 <= size; i += 16) {
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lineEnd)));
+        unsigned mask = LanesEqual<'\n'>(LoadSixteen(text + i));
         if (mask == 0) continue;
         unsigned bits = mask - ((mask >> 1) & 0x5555);  // the 16-bit population count
         bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
@@ -50,7 +52,6 @@ TLineEnds FindLineEnds(const char* text, std::size_t size, std::size_t limit) {
             ends.Cut = i + static_cast<std::size_t>(__builtin_ctz(mask)) + 1;
         return ends;
     }
-#endif
     for (; i < size && ends.Count < limit; ++i)
         if (text[i] == '\n') ends = {ends.Count + 1, i + 1};
     return ends;
@@ -58,9 +59,13 @@ TLineEnds FindLineEnds(const char* text, std::size_t size, std::size_t limit) {
 
 }  // namespace
 
-TChunkReader::TChunkReader(int fd, TChunkLimits limits) : Fd(fd), Limits(limits) {
+TChunkReader::TChunkReader(int fd, TChunkLimits limits, const TRunStop* stop) : Fd(fd), Limits(limits), Stop(stop) {
     struct stat status;
     NeverWaits = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+#if ROTAVIX_HAVE_POLL
+    // poll() never finds an end not open for reading readable; read() at once fails there.
+    NeverWaits = NeverWaits || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY;
+#endif
 }
 
 bool TChunkReader::MoreAtHand() const {
@@ -72,12 +77,33 @@ bool TChunkReader::MoreAtHand() const {
     return false;  // a pipe's lines are converted as each read brings them
 #endif
 }
+
+bool TChunkReader::WaitForInput() {
+    if (Stop != nullptr && Stop->Raised()) return false;
+#if ROTAVIX_HAVE_POLL
+    if (NeverWaits) return true;
+    pollfd ready[2] = {{Fd, POLLIN, 0}, {Stop != nullptr ? Stop->WakeFd() : -1, POLLIN, 0}};
+    while (::poll(ready, 2, -1) < 0)
+        if (errno != EINTR) return true;  // the read then waits, or reports the error
+    return ready[1].revents == 0;
+#else
+    return true;  // a read waiting for input here wakes only when input comes
+#endif
+}
+
 bool TChunkReader::ReadMore(std::string& text, std::size_t amount) {
     const std::size_t size = text.size();
-    text.resize(size + amount);
     for (;;) {
+        if (!WaitForInput()) {
+            Stopped = Ended = true;
+            return false;
+        }
+        text.resize(size + amount);
         ssize_t n = ::read(Fd, text.data() + size, amount);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && CanWait))) {  // EAGAIN: non-blocking input
+            text.resize(size);
+            continue;
+        }
         if (n < 0) {
             text.resize(size);
             throw std::system_error(errno, std::generic_category(), "cannot read input");
@@ -111,6 +137,7 @@ bool TChunkReader::Next(TChunk& chunk, TFunctionRef<void()> onGrow) {
     TLineEnds ends;            // in input before scanned
     std::size_t scanned = 0;
     for (;;) {
+        if (Stopped) return false;
         if (ends.Count < Limits.Lines) {
             const TLineEnds more = FindLineEnds(input.data() + scanned, input.size() - scanned, Limits.Lines - ends.Count);
             if (more.Count > 0) ends = {ends.Count + more.Count, scanned + more.Cut};
@@ -134,13 +161,16 @@ bool TChunkReader::Next(TChunk& chunk, TFunctionRef<void()> onGrow) {
                 onGrow();
                 chunk.Large = true;
             }
-            if (input.size() > Limits.LineBytes) {
+            // A CR before the line end is not part of the line: a line of
+            // LineBytes and a CR waits for one more byte, which tells.
+            const std::size_t size = input.size();
+            if (size > Limits.LineBytes + 1 || (size == Limits.LineBytes + 1 && input.back() != '\r')) {
                 input.clear();
                 chunk.OversizedLine = true;
                 SkipRestOfLine();
-                return true;
+                return !Stopped;
             }
-            amount = std::min(std::max(input.size() / 2, Limits.Bytes), Limits.LineBytes + 1 - input.size());
+            amount = size > Limits.LineBytes ? 1 : std::min(std::max(size / 2, Limits.Bytes), Limits.LineBytes + 1 - size);
         } else {
             amount = Limits.Bytes - input.size();
         }
@@ -148,4 +178,4 @@ bool TChunkReader::Next(TChunk& chunk, TFunctionRef<void()> onGrow) {
     }
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

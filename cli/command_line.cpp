@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 TCommandLine UsageError(std::string message) {
@@ -30,6 +30,7 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     if (args.empty()) return UsageError("no command given");
     TCommandLine line;
     line.Action = TCommandLine::TAction::Convert;
+    line.Stream.Jobs = 0;  // not given
     if (args[0] == "--help" || args[0] == "-h") {
         line.Action = TCommandLine::TAction::Help;
         return line;
@@ -39,9 +40,9 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         return line;
     }
     if (args[0] == "to-quaternion")
-        line.Direction = TDirection::ToQuaternion;
+        line.Stream.Direction = TDirection::ToQuaternion;
     else if (args[0] == "to-euler")
-        line.Direction = TDirection::ToEuler;
+        line.Stream.Direction = TDirection::ToEuler;
     else
         return UsageError("unknown command '" + std::string(args[0]) + "'");
 
@@ -59,11 +60,11 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         } else if (a == "--version") {
             line.Action = TCommandLine::TAction::Version;
         } else if (a == "--scalar-last") {
-            line.Convert.ScalarLast = true;
+            line.Stream.Convert.ScalarLast = true;
         } else if (a == "--matrix") {
-            line.Convert.Matrix = true;
+            line.Stream.Convert.Matrix = true;
         } else if (a == "--header") {
-            line.Header = true;
+            line.Stream.Header = true;
         } else if (a == "--jobs" || a.substr(0, 7) == "--jobs=") {
             std::string_view count;
             if (a == "--jobs") {
@@ -72,8 +73,8 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
             } else {
                 count = a.substr(7);
             }
-            line.Jobs = ParseJobs(count);
-            if (line.Jobs == 0)
+            line.Stream.Jobs = ParseJobs(count);
+            if (line.Stream.Jobs == 0)
                 return UsageError("--jobs needs a whole number from 1 to " + std::to_string(MaxJobs) + ", not '" +
                                   std::string(count) + "'");
         } else {
@@ -81,11 +82,11 @@ TCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         }
     }
     if (line.Action != TCommandLine::TAction::Convert) return line;
-    if (line.Values.size() > FieldCount(line.Direction))
+    if (line.Values.size() > FieldCount(line.Stream.Direction))
         return UsageError("too many values: " + std::string(args[0]) + " takes at most " +
-                          std::to_string(FieldCount(line.Direction)));
-    if (line.ConvertArguments && line.Header) return UsageError("--header applies to standard input only");
+                          std::to_string(FieldCount(line.Stream.Direction)));
+    if (line.ConvertArguments && line.Stream.Header) return UsageError("--header applies to standard input only");
     return line;
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/available_cores.h"
-#include "cli/line_converter.h"
+#include "cli/stream_converter.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
 inline constexpr unsigned MaxJobs = MaxWorkers;
 
@@ -22,10 +22,8 @@ struct TCommandLine {
     TAction Action = TAction::UsageError;
     std::string Error;  // for UsageError
 
-    TDirection Direction = TDirection::ToQuaternion;
-    TConvertOptions Convert;
-    bool Header = false;
-    unsigned Jobs = 0;  // 0: not given
+    // What to convert and how; ParseCommandLine leaves Jobs 0 unless --jobs gives it.
+    TStreamOptions Stream;
     // Values to convert once; without them (and without "--") standard input is converted.
     std::vector<std::string_view> Values;
     bool ConvertArguments = false;
@@ -33,4 +31,4 @@ struct TCommandLine {
 
 TCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -3,14 +3,11 @@
 
 #include <string_view>
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
-// Names the numeric backend the conversions were built with.
-#if ROTAVIX_SOFTWARE_NUMERICS
-inline constexpr std::string_view VersionText = "rotavix-convert " ROTAVIX_VERSION " (numerics: software)\n";
-#else
-inline constexpr std::string_view VersionText = "rotavix-convert " ROTAVIX_VERSION " (numerics: x87)\n";
-#endif
+// Names the numeric backend the conversions were built with: x87 or software.
+inline constexpr std::string_view VersionText =
+    "rotavix-convert " ROTAVIX_VERSION " (numerics: " ROTAVIX_NUMERICS_NAME ")\n";
 
 inline constexpr std::string_view UsageText =
     "usage: rotavix-convert to-quaternion [options] [A B C]\n"
@@ -62,4 +59,4 @@ inline constexpr std::string_view HelpText =
     "Exit status: 0 when every line was written, 1 when reading or writing failed\n"
     "(with a message on standard error), 2 for a usage error.\n";
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -7,38 +7,39 @@
 //   a fault:        "error: <message>"           e.g. "error: Invalid floating point operation"
 // Each result text is exactly what the window's field would show.
 //
-// Opt-in variations, none of which touches the default line:
+// Opt-in variations (TResultOptions, rotation/results_writer.h), none of
+// which touches the default line:
 //   ScalarLast  quaternions are read and written as x, y, z, w (Q2 Q3 Q4 Q1)
 //   Matrix      the nine entries M11 M12 M13 M21 M22 M23 M31 M32 M33 follow the
 //               results, before the reports, so that every fixed column keeps its
 //               place and only the variable reports trail; "rejected" and
 //               "error: ..." lines stay as they are.
+//
+// Every line takes one road, whatever its fields look like and however it
+// arrives: its fields are read where they lie (ReadFieldText), the readings
+// go to the conversion, and WriteResults writes what it found.
 
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "fieldtext/field_text.h"
+#include "fieldtext/field_reading.h"
 #include "rotation/conversion.h"
+#include "rotation/results_writer.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 
-enum class TDirection { ToQuaternion, ToEuler };
+using rotavix::internal::TDirection;
 
 // Number of input texts a conversion takes: 3 angles or 4 components.
 constexpr std::size_t FieldCount(TDirection direction) { return direction == TDirection::ToQuaternion ? 3 : 4; }
-
-struct TConvertOptions {
-    bool ScalarLast = false;
-    bool Matrix = false;
-};
 
 // The working state of one converter: its own record and text buffers, so that
 // converters never share anything.
 class TLineConverter {
 public:
-    explicit TLineConverter(TDirection direction, TConvertOptions options = {})
+    explicit TLineConverter(TDirection direction, TResultOptions options = {})
         : Direction(direction), Options(options) {}
 
     // Appends one output line, without the line end, for the given texts;
@@ -63,41 +64,29 @@ public:
     void TrimBuffers();
 
 private:
-    // The texts of one line: the first FieldCount of them, and how many there are.
-    struct TFields {
-        std::array<std::string_view, 4> Texts{};
-        std::size_t Count = 0;
-    };
-    // A line of ConvertLines read ahead of its conversion: its fields and,
-    // where they can be read in place, their values. The next line is read
-    // while the one before converts, which keeps the processor busy beside
-    // the long x87 instructions.
+    // A line read, ahead of its conversion in ConvertLines: what its first
+    // FieldCount fields read as, in input order (missing ones are empty
+    // texts), and how many fields it has. The next line is read while the one
+    // before converts, which keeps the processor busy beside the long x87
+    // instructions.
     struct TReadLine {
-        enum class TKind { Values, Overflow, Texts };  // Texts: converted from its texts
-        TFields Fields;
+        std::array<TFieldReading, 4> Readings{};
+        std::size_t Count = 0;
         const char* End = nullptr;  // its '\n', or the end of the text
-        TKind Kind = TKind::Texts;
-        std::array<double, 4> Values{};  // in the order of the fields
     };
     class TLineText;  // the output lines as they are built
 
+    // Reads the line at begin, split at its TABs, up to end or, with
+    // AtLineEnd, up to its '\n' (a CR before it is dropped).
     template <bool AtLineEnd>
-    const char* Split(const char* begin, const char* end, TFields& fields) const;
-    void ReadLine(const char* begin, const char* end, TReadLine& line);
-    void ConvertRead(const TReadLine& read, TLineText& line);
-    void ConvertSplit(const TFields& fields, TLineText& line);
-    // ConvertFields with the report hook already in place.
-    void Convert(std::span<const std::string_view> texts, TLineText& line);
-    // The results in the record and what follows them, after a conversion
-    // from numbers, as the conversion from texts writes them.
-    void AddResults(TLineText& line);
+    void ReadLine(const char* begin, const char* end, TReadLine& line) const;
+    // The line's conversion and its output line.
+    void Convert(const TReadLine& read, TLineText& line);
 
     TDirection Direction;
-    TConvertOptions Options;
+    TResultOptions Options;
     TConversion Conversion;
-    TFieldText MatrixText;
-    TFieldText Scratch;  // a text read ahead that is no short plain decimal
     std::string Reports;
 };
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

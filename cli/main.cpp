@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,7 +17,7 @@
 
 namespace {
 
-using namespace rotavix::cli;
+using namespace rotavix::internal;
 
 int Failed(const std::string& message) {
     std::fprintf(stderr, "rotavix-convert: %s\n", message.c_str());
@@ -58,18 +56,27 @@ int main(int argc, char** argv) {
     }
 
     if (command.ConvertArguments) {
-        TLineConverter converter(command.Direction, command.Convert);
+        TLineConverter converter(command.Stream.Direction, command.Stream.Convert);
         std::string out;
         converter.ConvertFields(command.Values, out);
         out += '\n';
         return Print(out);
     }
 
-    TStreamOptions options;
-    options.Direction = command.Direction;
-    options.Convert = command.Convert;
-    options.Header = command.Header;
-    options.Jobs = command.Jobs != 0 ? command.Jobs : rotavix::WorkerThreads(rotavix::AvailableCores());
-    const std::string failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
-    return failure.empty() ? 0 : Failed(failure);
+    TStreamOptions options = command.Stream;
+    if (options.Jobs == 0) options.Jobs = rotavix::internal::WorkerThreads(rotavix::internal::AvailableCores());
+    // Ctrl+C and the like end the run with whole lines written, then the
+    // process as the signal would have.
+    TRunStop stop;
+    options.Stop = &stop;
+    std::string failure;
+    int caught;
+    {
+        const TStopOnSignals signals(stop);
+        failure = ConvertStream(STDIN_FILENO, STDOUT_FILENO, options);
+        caught = signals.Caught();
+    }
+    const int status = failure.empty() ? 0 : Failed(failure);
+    if (caught != 0) EndBySignal(caught);
+    return status;
 }

@@ -14,7 +14,7 @@
 #include "cli/chunk_reader.h"
 #include "cli/write_all.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 // WebAssembly without threads (the web page's worker, Node) converts on the
@@ -34,13 +34,14 @@ void Recycle(TChunk& chunk, const TChunkLimits& limits) {
 }
 
 std::string ConvertInline(int inFd, int outFd, const TStreamOptions& options) {
-    TChunkReader reader(inFd, options.Limits);
+    TChunkReader reader(inFd, options.Limits, options.Stop);
     TLineConverter converter(options.Direction, options.Convert);
     TChunk chunk;
     try {
         for (bool first = true; reader.Next(chunk, [] {}); first = false) {
             chunk.FirstLineIsHeader = first && options.Header;
             ConvertChunk(converter, chunk, options.Limits);
+            if (options.Stop != nullptr && options.Stop->Raised()) break;  // converted, not written: dropped
             WriteAll(outFd, chunk.Output);
             Recycle(chunk, options.Limits);
         }
@@ -89,10 +90,12 @@ private:
 // reading and writing never wait for a core behind the workers. Sequence
 // numbers in flight always lie within one pool's size of the next one to
 // write, so the finished chunks can wait in a ring indexed by sequence.
+// A failure raises the run's stop, which wakes the reader where it waits for
+// input: every worker then leaves, whatever the input does.
 class TPipeline {
 public:
-    explicit TPipeline(const TStreamOptions& options)
-        : Options(options), Pool(2 * options.Jobs + 2), Finished(Pool.size(), nullptr) {
+    TPipeline(const TStreamOptions& options, TRunStop& stop)
+        : Options(options), Stop(stop), Pool(2 * options.Jobs + 2), Finished(Pool.size(), nullptr) {
         for (auto& chunk : Pool) {
             chunk = std::make_unique<TChunk>();
             Free.push_back(chunk.get());
@@ -100,7 +103,7 @@ public:
     }
 
     std::string Run(int inFd, int outFd) {
-        TChunkReader reader(inFd, Options.Limits);
+        TChunkReader reader(inFd, Options.Limits, &Stop);
         std::vector<std::thread> threads;
         for (unsigned i = 1; i < Options.Jobs; ++i) threads.emplace_back([&] { Work(reader, outFd); });
         Work(reader, outFd);
@@ -115,8 +118,14 @@ private:
         std::lock_guard lock(Mutex);
         if (!Failed) Failure = std::move(message);
         Failed = true;
+        Stop.Raise();
         Changed.notify_all();
     }
+
+    // After a failure or a stop no chunk is read or written. A stop raised
+    // by a signal notifies nobody: every thread that waits on Changed is
+    // woken later by a writer's notify (see WriteFinished), and re-checks.
+    bool Ending() const { return Failed || Stop.Raised(); }
 
     void Work(TChunkReader& reader, int outFd) {
         TLineConverter converter(Options.Direction, Options.Convert);
@@ -139,15 +148,15 @@ private:
         TChunk* chunk;
         {
             TLock lock(Mutex);
-            Changed.wait(lock, [&] { return !Free.empty() || InputEnded || Failed; });
-            if (InputEnded || Failed) return nullptr;
+            Changed.wait(lock, [&] { return !Free.empty() || InputEnded || Ending(); });
+            if (InputEnded || Ending()) return nullptr;
             chunk = Free.back();
             Free.pop_back();
         }
         // A long line waits until no other one is in flight.
         auto onGrow = [&] {
             TLock lock(Mutex);
-            Changed.wait(lock, [&] { return LargeInFlight == 0 || Failed; });
+            Changed.wait(lock, [&] { return LargeInFlight == 0 || Ending(); });
             ++LargeInFlight;
         };
         bool more = false;
@@ -160,7 +169,7 @@ private:
             throw;
         }
         std::lock_guard lock(Mutex);
-        if (!more || Failed) {
+        if (!more || Ending()) {
             if (chunk->Large) --LargeInFlight;
             Free.push_back(chunk);
             InputEnded = true;
@@ -174,11 +183,17 @@ private:
 
     // Takes the writer's turn and writes finished chunks in order until the
     // next one is still being converted; the lock is held again on return.
+    // Every chunk whose conversion ends passes here, and so does every write:
+    // after a stop, the first of them to come notifies the waiting threads.
     void WriteFinished(TLock& lock, int outFd) {
         Writing = true;
         for (;;) {
+            if (Ending()) {
+                Changed.notify_all();
+                break;
+            }
             TChunk*& slot = Finished[NextWrite % Finished.size()];
-            if (slot == nullptr || Failed) break;
+            if (slot == nullptr) break;
             TChunk* chunk = slot;
             slot = nullptr;
             lock.unlock();
@@ -200,6 +215,7 @@ private:
     }
 
     const TStreamOptions& Options;
+    TRunStop& Stop;
     std::vector<std::unique_ptr<TChunk>> Pool;
 
     std::mutex Mutex;
@@ -220,7 +236,9 @@ private:
 
 std::string ConvertStream(int inFd, int outFd, const TStreamOptions& options) {
     if (options.Jobs <= 1 || !ThreadsAvailable) return ConvertInline(inFd, outFd, options);
-    return TPipeline(options).Run(inFd, outFd);
+    if (options.Stop != nullptr) return TPipeline(options, *options.Stop).Run(inFd, outFd);
+    TRunStop stop;
+    return TPipeline(options, stop).Run(inFd, outFd);
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

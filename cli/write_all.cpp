@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 // The errno of a failed write. msvcrt reports a write to a pipe without a
@@ -26,14 +26,18 @@ int WriteError() {
     return errno;
 }
 
-// At most 1 GiB per call: Windows' write takes an unsigned int count.
 constexpr std::size_t MaxWrite = std::size_t{1} << 30;
 
 }  // namespace
 
-void WriteAll(int fd, std::string_view data) {
+std::ptrdiff_t SystemWrite(int fd, const char* data, std::size_t size) {
+    // At most 1 GiB per call: Windows' write takes an unsigned int count.
+    return ::write(fd, data, static_cast<unsigned>(std::min(size, MaxWrite)));
+}
+
+void WriteAll(int fd, std::string_view data, TWriteFunction write) {
     while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), std::min(data.size(), MaxWrite));
+        const std::ptrdiff_t n = write(fd, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             throw std::system_error(WriteError(), std::generic_category(), "cannot write output");
@@ -42,4 +46,4 @@ void WriteAll(int fd, std::string_view data) {
     }
 }
 
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstddef>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TBigUnsigned::TBigUnsigned(std::uint64_t high, std::uint64_t low) {
     for (std::uint64_t word : {low, high}) {
@@ -82,4 +82,4 @@ void TBigUnsigned::Trim() {
     while (!Limbs.empty() && Limbs.back() == 0) Limbs.pop_back();
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

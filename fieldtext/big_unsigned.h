@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TBigUnsigned {
 public:
@@ -29,4 +29,4 @@ private:
     std::vector<std::uint32_t> Limbs;  // least significant first, no leading zero limb
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -15,7 +15,7 @@
 #include "fieldtext/power_tables.h"
 #include "fieldtext/u128.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr int ExponentBias = TExtendedBits::Bias;            // 16383
@@ -273,4 +273,4 @@ std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std
     return Encode(keep + 1, lowestBitExponent);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -17,15 +17,19 @@
 #include <optional>
 #include <string_view>
 
-#include "rotation/extended_bits.h"
+#include "extended/extended_bits.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // significand: decimal digits with at most one '.', at least one digit;
 // the value is significand * 10^exponent, non-negative. Returns the nearest
 // extended value, ties to even, with gradual underflow to the extended
 // denormals and zero; nullopt when it rounds beyond the largest extended.
 std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std::int64_t exponent);
+
+// 10^0 .. 10^27 are exact extended values (10^27 = 2^27 * 5^27, 5^27 < 2^63):
+// a 64-bit mantissa times or over one of them is one rounding from extended.
+inline constexpr int MaxExactPower = 27;
 
 // The same for a short decimal, mantissa * 10^power with mantissa nonzero
 // and -27 <= power <= 27, in a few 64-bit multiplications:
@@ -39,4 +43,4 @@ TExtendedBits SmallDecimalToExtended(std::uint64_t mantissa, int power);
 // infinities stay infinities and a NaN stays a quiet NaN of its sign.
 double NarrowToDouble(TExtendedBits value);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -35,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 using TFieldText = std::string;
 using TAngleTexts = std::array<TFieldText, 3>;  // A (EdtRz), B (EdtRy), C (EdtRx)
@@ -50,21 +50,17 @@ struct TFieldFormat {
 inline constexpr TFieldFormat QuatFormat{8, 5};   // "%8.5f"
 inline constexpr TFieldFormat AngleFormat{8, 3};  // "%8.3f"
 
-// The three reading steps, for a conversion that reads a group in passes.
-void CopyFieldText(std::string_view text, TFieldText& buffer);
-void FoldDecimalComma(TFieldText& buffer);
-double ConvertFieldText(std::string_view buffer);  // may throw EOverflow
-// ConvertFieldText of a buffer's text; short plain decimals ("-12.345") are
-// read from the buffer's storage in one step.
-double ConvertFieldBuffer(const TFieldText& buffer);
-
-// All three steps on one field.
+// All three reading steps on one field: the text is copied into buffer, the
+// buffer's first comma becomes a point, and the buffer is read by
+// ReadFieldText (fieldtext/field_reading.h), whose overflow fault is raised
+// here as EOverflow.
 double ReadFieldNumber(std::string_view text, TFieldText& buffer);
 
-// ReadFieldInPlace (fieldtext/plain_decimal.h) reads a text where it lies in a
-// larger block, without copying it into a buffer.
+// The first two steps alone, for a conversion that reads a group in passes.
+void CopyFieldText(std::string_view text, TFieldText& buffer);
+void FoldDecimalComma(TFieldText& buffer);
 
 // Formats value into buffer and returns the buffer's text.
 std::string_view WriteFieldNumber(float value, TFieldText& buffer, TFieldFormat format);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -5,7 +5,7 @@
 #include "base/bit_cast.h"
 #include "fieldtext/decimal_to_extended.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 double NarrowToDouble(TExtendedBits value) {
     constexpr int ExtendedBias = TExtendedBits::Bias;  // 16383
@@ -46,4 +46,4 @@ double NarrowToDouble(TExtendedBits value) {
     return BitCast<double>(bits | sign);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

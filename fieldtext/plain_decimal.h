@@ -1,73 +1,22 @@
 #pragma once
-// Short plain decimals ("-12.345", " 0.51018"), the usual field texts, read
-// in one step, and the field texts of a larger block read where they lie.
+// Short plain decimals ("-12.345", " 0.51018", "0,5"), the usual field texts,
+// read in one step where the 16 bytes from the text's start are readable.
 // Inline, so that on the x87 backend the value goes from the integer digits
-// to the x87 stack and into the record without passing through SSE registers.
+// to the x87 stack without passing through SSE registers.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "fieldtext/buffer_scan.h"
-#include "fieldtext/decimal_to_extended.h"
-#include "fieldtext/field_text.h"
+#include "backend/scaled_decimal.h"  // TFieldValue, SignedScaled: fieldtext/x87/ or fieldtext/software/
+#include "base/byte_scan.h"
+#include "extended/u128.h"
 
-namespace rotavix {
-
-// A field's value, exactly a double: on the x87 backend as an extended value,
-// which stays on the x87 stack on its way into the record.
-#if ROTAVIX_SOFTWARE_NUMERICS
-using TFieldValue = double;
-#else
-using TFieldValue = long double;
-#endif
-
+namespace rotavix::internal {
 namespace detail {
 
-inline constexpr int MaxExactPower = 27;  // 10^27 = 2^27 * 5^27 fits a 64-bit significand
-
-#if !ROTAVIX_SOFTWARE_NUMERICS
-inline constexpr long double PowersOfTen[MaxExactPower + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-
-// The same powers as doubles, exact up to 10^22: an operand loaded from a
-// double is one plain load, where an 80-bit load is microcoded.
-inline constexpr int MaxDoublePower = 22;
-inline constexpr double DoublePowersOfTen[MaxDoublePower + 1] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// mantissa * 10^power rounded once to extended by the x87 unit, then to
-// double to nearest: one extended operation on exact operands (|power| <= 27).
-template <class TInteger>
-[[gnu::always_inline]] inline long double ExactlyScaled(TInteger mantissa, long power) {
-    const auto m = static_cast<long double>(mantissa);
-    long double extended;
-    if (power >= 0)
-        extended = power <= MaxDoublePower ? m * DoublePowersOfTen[power] : m * PowersOfTen[power];
-    else
-        extended = power >= -MaxDoublePower ? m / DoublePowersOfTen[-power] : m / PowersOfTen[-power];
-    return static_cast<double>(extended);
-}
-#endif
-
-// -mantissa or mantissa (nonzero) times 10^power, |power| <= 27, by the reading rule.
-[[gnu::always_inline]] inline TFieldValue SignedScaled(std::uint64_t mantissa, long power, bool negative) {
-#if ROTAVIX_SOFTWARE_NUMERICS
-    const double magnitude = NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
-    return negative ? -magnitude : magnitude;
-#else
-    // The sign goes into the integer (rounding is symmetric), which costs no
-    // branch where signs are random. mantissa is below 2^63.
-    const auto magnitude = static_cast<std::int64_t>(mantissa);
-    return ExactlyScaled(negative ? -magnitude : magnitude, power);
-#endif
-}
-
-#if defined(ROTAVIX_BUFFER_SCAN)
-using u128 = unsigned __int128;
+#if defined(__SSE2__)
+#define ROTAVIX_PLAIN_DECIMAL_IN_ONE_LOAD 1
 
 // The number of the eight digit values in bytes 0..7 of v, byte 0 the most
 // significant: pairs first, then the pairs of pairs, in two multiplications.
@@ -82,10 +31,9 @@ using u128 = unsigned __int128;
 // at most one point (at least one digit), 16 bytes at most, nothing else;
 // read without a loop and without a branch on its shape. False for any other
 // text, which the scanner reads. The value is the scanner's: the digits as one
-// integer, scaled by one extended operation. With FoldComma a comma is a
-// point as well, as the first comma of a text is once it is folded; a second
-// one, or a comma and a point, make two points, which the scanner reads.
-template <bool FoldComma>
+// integer, scaled by one extended operation. A comma is a point as well, as
+// the first comma of a text is; a second one, or a comma and a point, make two
+// points, which the scanner reads. n is 1 to 16.
 [[gnu::always_inline]] inline bool ReadPlainDecimal(const char* text, std::size_t n, TFieldValue& value) {
     const __m128i bytes = LoadSixteen(text);
     const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
@@ -95,7 +43,7 @@ template <bool FoldComma>
                                                        _mm_cmplt_epi8(bytes, _mm_set1_epi8('\r' + 1))));
     const unsigned inText = TextLanes(n);
     const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & inText;
-    const unsigned points = (LanesEqual(bytes, '.') | (FoldComma ? LanesEqual(bytes, ',') : 0)) & inText;
+    const unsigned points = LanesEqual<'.', ','>(bytes) & inText;
     const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(isBlank));
     if (digits == 0) return false;
     const auto lead = static_cast<std::size_t>(__builtin_ctz(~blanks));  // leading blanks, before the first digit
@@ -138,18 +86,4 @@ template <bool FoldComma>
 #endif
 
 }  // namespace detail
-
-// ReadFieldNumber's value (exactly a double) for a text read in place, where
-// the 16 bytes from its start are readable; scratch holds the text only when
-// it is not a short plain decimal.
-[[gnu::always_inline]] inline TFieldValue ReadFieldInPlace(std::string_view text, TFieldText& scratch) {
-#if defined(ROTAVIX_BUFFER_SCAN)
-    TFieldValue value;
-    // An empty text may be a missing one, with no storage at all.
-    if (!text.empty() && text.size() <= 16 && detail::ReadPlainDecimal<true>(text.data(), text.size(), value))
-        return value;
-#endif
-    return ReadFieldNumber(text, scratch);
-}
-
-}  // namespace rotavix
+}  // namespace rotavix::internal

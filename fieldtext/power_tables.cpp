@@ -5,7 +5,7 @@
 
 #include "fieldtext/big_unsigned.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr std::uint32_t Pow5To13 = 1220703125;  // the largest power of 5 in 32 bits; 5^27 = 5^13 * 5^13 * 5
@@ -51,4 +51,4 @@ const TPower& CoarsePowerOfTen(int i) {
     return table[static_cast<std::size_t>(i - MinCoarse)];
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,7 +8,7 @@
 
 #include "fieldtext/u128.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // A positive value ~ Significand * 2^Exponent with bit 127 of Significand
 // set, truncated: never above the value, below it by less than 2^-127 of it.
@@ -51,4 +51,4 @@ constexpr std::array<TPower, 27> MakeReciprocalPowersOfFive() {
 }
 inline constexpr std::array<TPower, 27> ReciprocalPowersOfFive = MakeReciprocalPowersOfFive();
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

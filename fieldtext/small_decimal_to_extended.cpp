@@ -9,7 +9,7 @@
 #include "fieldtext/power_tables.h"
 #include "fieldtext/u128.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 TExtendedBits Normal(std::uint64_t keep, int lowestBitExponent, bool up) {
@@ -60,4 +60,4 @@ TExtendedBits SmallDecimalToExtended(std::uint64_t mantissa, int power) {
     return power >= 0 ? Scaled(mantissa, power) : Divided(mantissa, -power);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

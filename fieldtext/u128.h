@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstdint>
 
-namespace rotavix {
+#include "extended/u128.h"
+
+namespace rotavix::internal {
 
 struct TU128 {
     std::uint64_t Hi = 0, Lo = 0;
@@ -20,15 +22,8 @@ constexpr TU128 Add(TU128 a, std::uint64_t b) {
 }
 
 constexpr TU128 Multiply(std::uint64_t a, std::uint64_t b) {
-#ifdef __SIZEOF_INT128__
-    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    const u128 p = static_cast<u128>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
-    const std::uint64_t aLo = a & 0xffffffff, aHi = a >> 32, bLo = b & 0xffffffff, bHi = b >> 32;
-    const std::uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
-    const std::uint64_t middle = (ll >> 32) + (lh & 0xffffffff) + (hl & 0xffffffff);
-    return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xffffffff)};
-#endif
 }
 
 // a << bits, 0 <= bits < 128; the bits shifted out are lost.
@@ -61,4 +56,4 @@ inline constexpr std::uint64_t Pow5[28] = {
     476837158203125ull, 2384185791015625ull, 11920928955078125ull, 59604644775390625ull,
     298023223876953125ull, 1490116119384765625ull, 7450580596923828125ull};
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 using TColor = std::uint32_t;
 
@@ -14,4 +14,4 @@ inline constexpr TColor clBtnFace = 0x8000000F;     // face of buttons and dialo
 inline constexpr TColor clWindowText = 0x80000008;  // text in windows and fields
 inline constexpr TColor clWindow = 0x80000005;      // background of edit fields
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TFontResource {
     std::string_view Name;
     int Height;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -1,6 +1,6 @@
 #include "forms/form1_resource.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // In creation order; positions relative to the parent's client area.
@@ -45,4 +45,4 @@ const TFormResource Form1Resource = {
     .Controls = Form1Controls,
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -3,8 +3,8 @@
 
 #include "forms/form_resource.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 extern const TFormResource Form1Resource;
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

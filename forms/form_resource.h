@@ -12,7 +12,7 @@
 #include "forms/colors.h"
 #include "forms/font_resource.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // A control that Tab never visits, such as a label.
 inline constexpr int NoTabOrder = -1;
@@ -47,4 +47,4 @@ struct TFormResource {
     std::span<const TControlResource> Controls;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 int MulDiv(int number, int numerator, int denominator) {
     // The product is exact in a double, and a quotient that ends in .5 is exact too.
@@ -23,4 +23,4 @@ TScreenScale ScaleToScreen(const TFormResource& form, int pixelsPerInch,
     return {scaled, lineHeight(scaled), lineHeight(form.Font)};
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -9,7 +9,7 @@
 #include "base/function_ref.h"
 #include "forms/form_resource.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // number * numerator / denominator, rounded half away from zero.
 int MulDiv(int number, int numerator, int denominator);
@@ -37,4 +37,4 @@ struct TScreenScale {
 TScreenScale ScaleToScreen(const TFormResource& form, int pixelsPerInch,
                            TFunctionRef<int(const TFontResource& font)> lineHeight);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 void AppendTabStops(std::span<const TControlResource> controls, std::string_view parent,
@@ -28,4 +28,4 @@ std::vector<std::size_t> TabStopOrder(std::span<const TControlResource> controls
     return order;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -12,7 +12,7 @@
 
 #include "forms/form_resource.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // Whether a control of the class takes the focus itself: "TEdit" and "TButton".
 bool TakesFocus(std::string_view className);
@@ -20,4 +20,4 @@ bool TakesFocus(std::string_view className);
 // The controls where Tab stops, in the order Tab walks them, as indices into controls.
 std::vector<std::size_t> TabStopOrder(std::span<const TControlResource> controls);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

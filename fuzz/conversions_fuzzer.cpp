@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace rotavix;
+using namespace rotavix::internal;
 
 void Require(bool condition) {
     if (!condition) std::abort();

@@ -33,7 +33,7 @@ void Require(bool condition) {
 #if defined(__x86_64__) && defined(__GLIBC__)
 // The extended value glibc reads, its bits compared directly with ours.
 void CompareWithGlibc(std::string_view significand, std::int64_t exponent,
-                      const std::optional<rotavix::TExtendedBits>& ours) {
+                      const std::optional<rotavix::internal::TExtendedBits>& ours) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
     const std::string text = std::string(significand) + 'e' + std::to_string(exponent);
     const long double theirs = strtold_l(text.c_str(), nullptr, c);
@@ -61,7 +61,7 @@ void CompareWithGlibc(std::string_view significand, std::int64_t exponent,
     } else {
         expected = static_cast<double>(in);
     }
-    Require(std::bit_cast<std::uint64_t>(rotavix::NarrowToDouble(*ours)) == std::bit_cast<std::uint64_t>(expected));
+    Require(std::bit_cast<std::uint64_t>(rotavix::internal::NarrowToDouble(*ours)) == std::bit_cast<std::uint64_t>(expected));
 }
 #endif
 
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (exponent < 1000000) exponent = exponent * 10 + (text[i] - '0');
         if (negative) exponent = -exponent;
     }
-    const std::optional<rotavix::TExtendedBits> ours = rotavix::DecimalToExtended(significand, exponent);
-    if (ours) static_cast<void>(rotavix::NarrowToDouble(*ours));
+    const std::optional<rotavix::internal::TExtendedBits> ours = rotavix::internal::DecimalToExtended(significand, exponent);
+    if (ours) static_cast<void>(rotavix::internal::NarrowToDouble(*ours));
 #if defined(__x86_64__) && defined(__GLIBC__)
     CompareWithGlibc(significand, exponent, ours);
 #endif

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace rotavix::cli;
+using namespace rotavix::internal;
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -35,11 +35,13 @@ std::string Expected(std::string_view input, const TStreamOptions& options) {
         if (header) {
             converter.AppendColumnNames(out);
             header = false;
-        } else if (line.size() > Tiny.LineBytes) {
-            out += "error: line is longer than 48 bytes";
         } else {
+            // A CR before the line's end is dropped before the length counts.
             if (line.ends_with('\r')) line.remove_suffix(1);
-            converter.ConvertLine(line, out);
+            if (line.size() > Tiny.LineBytes)
+                out += "error: line is longer than 48 bytes";
+            else
+                converter.ConvertLine(line, out);
         }
         out += '\n';
         if (end == std::string_view::npos) break;

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target for a bounded time each, starting from the
+# Runs libFuzzer targets for FUZZ_SECONDS each (default 600), starting from the
 # committed seed corpus, and prints how many executions each one ran.
-#   fuzz/run.sh <fuzz build dir> <seconds per target>
-# New corpus entries go to fuzz-corpus-work/ (ignored by git); a finding stops
-# the run with the fuzzer's report and a non-zero status.
+#   FUZZ_SECONDS=<seconds per target> fuzz/run.sh <fuzz build dir> [target ...]
+# Without targets it runs all four, one after another; ctest runs one per test.
+# New corpus entries go to fuzz-corpus-work/<build dir name>/ (ignored by git);
+# a finding stops the run with the fuzzer's report and a non-zero status.
 set -euo pipefail
 build=${1:?fuzz build directory}
-seconds=${2:?seconds per target}
+shift
+seconds=${FUZZ_SECONDS:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
-work=$root/fuzz-corpus-work
-for target in field_reading decimal_reading conversions line_handling; do
+work=$root/fuzz-corpus-work/$(basename "$(cd "$build" && pwd)")
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(field_reading decimal_reading conversions line_handling)
+for target in "${targets[@]}"; do
     mkdir -p "$work/$target" "$work/findings"
     log=$work/$target.log
     if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

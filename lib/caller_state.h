@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cfenv>
 
-namespace rotavix::lib {
+namespace rotavix::internal {
 
 class TCallerState {
 public:
@@ -31,4 +31,4 @@ private:
 // For a worker thread of the library's own: the default environment, nothing to give back.
 inline void UseDefaultEnvironment() noexcept { fesetenv(FE_DFL_ENV); }
 
-}  // namespace rotavix::lib
+}  // namespace rotavix::internal

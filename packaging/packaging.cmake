@@ -2,8 +2,10 @@
 # builds from the same rules, one per install component:
 #   rotavix          (programs) rotavix and rotavix-convert in bin/, their
 #                    manual pages, the desktop entry "Rotavix" and its icon
-#   librotavix-dev   (dev)      the library's header, archive, CMake and
-#                    pkg-config files, in the multiarch libdir (lib/)
+#   librotavix1      (shlib)    the shared library librotavix.so.1, in the
+#                    multiarch libdir, with its shlibs file and ldconfig trigger
+#   librotavix-dev   (dev)      the library's headers, archive, the librotavix.so
+#                    link, CMake and pkg-config files, in the multiarch libdir
 #   python3-rotavix  (python)   the Python module, in lib/python3/dist-packages
 # Each package carries /usr/share/doc/<package>/copyright (LICENSE, in Debian's
 # machine-readable format) and changelog.Debian.gz. The desktop entry's name is
@@ -114,16 +116,27 @@ fixed. rotavix-convert converts one rotation from its command line or
 batches from standard input, on every core, with the same bytes.]])
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 
-# A shared library's package joins here as one more component (librotavix1,
-# section libs, with CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS for its shlibs file
-# and ldconfig trigger); librotavix-dev then depends on it.
+rotavix_deb_package(shlib librotavix1 libs [[
+exact Euler angle and quaternion conversions (shared library)
+The shared library librotavix.so.1 with a C interface: the conversions of
+the Rotavix window, digit for digit, from texts or numbers, with results in
+plain structs and fixed text buffers, and batches over caller-owned arrays
+on threads, with per-row flags and report and fault codes.]])
+# The shlibs file (librotavix 1 librotavix1 (>= 1.2.0-1)), and the ldconfig
+# trigger in place of the scripts CPack writes (ldconfig_trigger.cmake).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_POST_BUILD_SCRIPTS ${ROTAVIX_PACKAGING_DIR}/ldconfig_trigger.cmake)
+
 rotavix_deb_package(dev librotavix-dev libdevel [[
-exact Euler angle and quaternion conversions (C++ library)
-The header rotavix/rotavix.h and the static library librotavix.a, with the
-CMake package Rotavix (target Rotavix::rotavix) and the pkg-config module
-rotavix: the conversions of the Rotavix window, digit for digit, from texts
-or numbers, and batches on threads.]])
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev")
+exact Euler angle and quaternion conversions (development files)
+The headers rotavix/rotavix.h (C) and rotavix/rotavix.hpp (C++17 and later,
+inline over the C interface), the link to librotavix.so.1 and the static
+library librotavix.a, with the CMake package Rotavix (targets
+Rotavix::rotavix and Rotavix::rotavix_static) and the pkg-config module
+rotavix.]])
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
+    "librotavix1 (= ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}), libstdc++-12-dev | libstdc++-dev")
 # Up to 1.1.0 the same files were in rotavix-dev.
 set(CPACK_DEBIAN_DEV_PACKAGE_BREAKS "rotavix-dev (<< 1.2.0)")
 set(CPACK_DEBIAN_DEV_PACKAGE_REPLACES "rotavix-dev (<< 1.2.0)")

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TApplication* Application = nullptr;
 
@@ -15,4 +15,4 @@ void TApplication::HandleException(TObject* /*sender*/) {
         ShowException(Exception(FaultMessage(fault, TFaultSite::Event)));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -10,7 +10,7 @@
 #include "base/exceptions.h"
 #include "platform/component.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TForm;
 
@@ -92,4 +92,4 @@ extern TApplication* Application;
 using TEntryRoutine = int (*)(void* instance, void* previousInstance, char** commandLine, int showCommand);
 int StartUp(TEntryRoutine entry, char** commandLine);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TComponent::TComponent(TComponent* owner) : OwnerComponent(owner) {
     if (owner != nullptr) owner->Components.push_back(this);
@@ -21,4 +21,4 @@ TComponent::~TComponent() {
     }
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

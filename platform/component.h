@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TObject {
 public:
@@ -25,4 +25,4 @@ private:
     std::vector<TComponent*> Components;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

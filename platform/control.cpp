@@ -5,7 +5,7 @@
 #include "forms/scaling.h"
 #include "platform/application.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     BoundsLeft = left;
@@ -33,4 +33,4 @@ void TControl::Click() {
     }
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -14,7 +14,7 @@
 #include "forms/form_resource.h"
 #include "platform/component.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // A click handler: a published method of the form, bound to its form.
 using TNotifyEvent = std::function<void(TObject* sender)>;
@@ -87,4 +87,4 @@ private:
     std::unique_ptr<TNativeControl> NativeValue;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,7 +8,7 @@
 
 #include "platform/control.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TEdit : public TControl {
 public:
@@ -22,4 +22,4 @@ protected:
     void SetNativeText(std::string_view text) override;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -10,7 +10,7 @@
 #include "platform/group_box.h"
 #include "platform/label.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 TControl* NewControl(std::string_view className, TComponent* owner) {
@@ -103,4 +103,4 @@ TControl* TForm::CreateControl(const TFormResource& resource, const TControlReso
     return control;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -14,7 +14,7 @@
 #include "forms/scaling.h"
 #include "platform/control.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // What a resource binds by name: a form class's handlers and published fields.
 class TResourceBinder {
@@ -77,4 +77,4 @@ private:
     TFontResource FontValue{"MS Sans Serif", -11};
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -7,7 +7,7 @@
 
 #include "platform/control.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TGroupBox : public TControl {
 public:
@@ -18,4 +18,4 @@ protected:
     void SetNativeText(std::string_view text) override;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

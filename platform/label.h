@@ -7,7 +7,7 @@
 
 #include "platform/control.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TLabel : public TControl {
 public:
@@ -24,4 +24,4 @@ private:
     bool IsLoaded = false;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

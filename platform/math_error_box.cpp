@@ -1,9 +1,9 @@
 #include "platform/math_error_box.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TMathErrorHook MathErrorBoxHook() {
     return {[](void*, std::string_view text) { ShowMathErrorBox(text); }, nullptr};
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

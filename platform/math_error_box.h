@@ -8,7 +8,7 @@
 
 #include "base/math_error_report.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // The last component of the running executable's path, the whole path being
 // read however long it is.
@@ -21,4 +21,4 @@ void ShowMathErrorBox(std::string_view text);
 // The hook that shows the box, to install with TScopedMathErrorHook.
 TMathErrorHook MathErrorBoxHook();
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

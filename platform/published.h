@@ -19,7 +19,7 @@
 #include "platform/group_box.h"
 #include "platform/label.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 template <class TFormClass>
 struct TPublishedField {
@@ -80,4 +80,4 @@ private:
     mutable std::vector<bool> Bound;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -1,43 +1,25 @@
-// The Python module rotavix: the library's conversions for scripts, scalar
-// ones that return a small result object and array ones over numpy arrays.
-// Batches run without the GIL, on the library's threads for large arrays.
+// The compiled part of the Python package rotavix (rotavix._rotavix), over
+// the library's C interface: the scalar conversions with their result objects
+// (the library's structs, texts and values already in the columns asked for),
+// and the batch conversion into arrays the package has allocated and checked.
+// The package's __init__.py holds the functions users call, which pickle by
+// name, and the Batch class. Batches run without the GIL, on the library's
+// threads for large arrays.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "rotavix/rotavix.h"
 
 namespace py = pybind11;
-using namespace rotavix;
 
 namespace {
-
-constexpr const char* ModuleDoc = R"(Exact conversions between Euler angles and quaternions, digit for digit as
-the Rotavix window and rotavix-convert print them.
-
-Convention: R = Rz(A)·Ry(B)·Rx(C), intrinsic rotations Z-Y'-X'', angles in
-degrees: A about Z, B about Y, C about X. The quaternion is Q1, Q2, Q3, Q4 with
-Q1 the scalar part (w, x, y, z); scalar_last=True reads and writes x, y, z, w.
-A quaternion is accepted when its squared length lies in [0.95, 1.05]; it need
-not be normalised. Every value is a 32-bit float computed in x87 extended
-precision.
-
-    >>> rotavix.to_quaternion("30", "45", "60").texts
-    (' 0.82236', ' 0.36042', ' 0.43968', ' 0.02226')
-    >>> rotavix.to_euler(0.82236, 0.36042, 0.43968, 0.02226).texts
-    ('  30.000', '  45.000', '  60.000')
-
-Scalar functions take texts (read as the window reads a field: '1,5' is 1.5,
-'+NAN' a NaN, anything that is no number 0) or numbers (each stored as a float
-by the same rule). A fault raises rotavix.Fault with its message. The array
-functions to_quaternions and to_eulers convert (n, 3) and (n, 4) arrays row by
-row, each row exactly as the scalar function from numbers.)";
 
 py::handle FaultType;  // rotavix.Fault, owned by the module
 
@@ -46,43 +28,37 @@ py::handle FaultType;  // rotavix.Fault, owned by the module
     throw py::error_already_set();
 }
 
-template <std::size_t N>
-py::tuple TupleOf(const std::array<std::string, N>& texts, const std::array<std::size_t, N>& order) {
-    py::tuple tuple(N);
-    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::str(texts[order[i]]);
-    return tuple;
-}
-
-template <std::size_t N>
-py::tuple TupleOf(const std::array<float, N>& values, const std::array<std::size_t, N>& order) {
-    py::tuple tuple(N);
-    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::float_(values[order[i]]);
-    return tuple;
-}
-
-py::tuple TupleOf(const std::vector<std::string>& texts) {
-    py::tuple tuple(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) tuple[i] = py::str(texts[i]);
-    return tuple;
-}
-
-// Index orders: quaternion components Q1..Q4 or x, y, z, w.
-constexpr std::array<std::size_t, 4> ScalarFirst = {0, 1, 2, 3};
-constexpr std::array<std::size_t, 4> ScalarLast = {1, 2, 3, 0};
-constexpr std::array<std::size_t, 3> InOrder3 = {0, 1, 2};
-constexpr std::array<std::size_t, 9> InOrder9 = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-
+// A result of the C interface: its texts and values already in the order the
+// call asked for (x, y, z, w with scalar_last), written by the library.
 struct TPyQuaternionResult {
-    TQuaternionResult Result;
-    bool ScalarLast;
-    const std::array<std::size_t, 4>& Order() const { return ScalarLast ? ::ScalarLast : ScalarFirst; }
+    rotavix_quaternion_result Result;
 };
 
 struct TPyEulerResult {
-    TEulerResult Result;
-    bool ScalarLast;
-    const std::array<std::size_t, 4>& Order() const { return ScalarLast ? ::ScalarLast : ScalarFirst; }
+    rotavix_euler_result Result;
 };
+
+template <std::size_t N>
+py::tuple TextsOf(const char (&texts)[N][ROTAVIX_TEXT_SIZE]) {
+    py::tuple tuple(N);
+    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::str(texts[i]);
+    return tuple;
+}
+
+template <std::size_t N>
+py::tuple ValuesOf(const float (&values)[N]) {
+    py::tuple tuple(N);
+    for (std::size_t i = 0; i < N; ++i) tuple[i] = py::float_(values[i]);
+    return tuple;
+}
+
+template <class CResult>
+py::tuple ReportsOf(const CResult& result) {
+    py::tuple tuple(static_cast<std::size_t>(result.report_count));
+    for (int i = 0; i < result.report_count; ++i)
+        tuple[static_cast<std::size_t>(i)] = py::str(rotavix_report_text(result.reports[i]));
+    return tuple;
+}
 
 // The arguments of a scalar function: all texts (str, or bytes taken as they
 // are) or all numbers; never a mixture.
@@ -91,6 +67,8 @@ struct TArguments {
     bool Texts = false;
     std::array<std::string, N> Strings;
     std::array<double, N> Numbers{};
+    std::array<const char*, N> Data{};
+    std::array<std::size_t, N> Sizes{};
 };
 
 template <std::size_t N>
@@ -108,127 +86,200 @@ TArguments<N> ReadArguments(const std::array<py::handle, N>& args, const char* f
         else
             read.Numbers[i] = py::float_(py::reinterpret_borrow<py::object>(arg));
     }
+    for (std::size_t i = 0; i < N; ++i) read.Data[i] = read.Strings[i].data(), read.Sizes[i] = read.Strings[i].size();
     return read;
+}
+
+void Check(int status) {
+    if (status == ROTAVIX_OUT_OF_MEMORY) throw std::bad_alloc();
+    if (status != ROTAVIX_OK) throw py::value_error("the library refused the call");
 }
 
 TPyQuaternionResult PyToQuaternion(py::handle a, py::handle b, py::handle c, bool scalarLast) {
     const TArguments<3> args = ReadArguments<3>({a, b, c}, "to_quaternion");
-    TQuaternionResult result;
+    const unsigned options = scalarLast ? ROTAVIX_SCALAR_LAST : 0u;
+    TPyQuaternionResult result;
+    int status;
     {
         py::gil_scoped_release released;
-        result = args.Texts ? ToQuaternion(args.Strings[0], args.Strings[1], args.Strings[2])
-                            : ToQuaternion(args.Numbers[0], args.Numbers[1], args.Numbers[2]);
+        status = args.Texts ? rotavix_to_quaternion_texts(args.Data.data(), args.Sizes.data(), options, &result.Result)
+                            : rotavix_to_quaternion(args.Numbers.data(), options, &result.Result);
     }
-    if (result.Outcome == TOutcome::Fault) RaiseFault(result.Fault);
-    return {std::move(result), scalarLast};
+    Check(status);
+    if (result.Result.outcome == ROTAVIX_FAULT) RaiseFault(rotavix_fault_text(result.Result.fault));
+    return result;
 }
 
+// With scalar_last the arguments are x, y, z, w, as the library reads them.
 TPyEulerResult PyToEuler(py::handle p, py::handle q, py::handle r, py::handle s, bool scalarLast) {
-    // With scalar_last the arguments are x, y, z, w.
-    const std::array<py::handle, 4> components = scalarLast ? std::array<py::handle, 4>{s, p, q, r}
-                                                            : std::array<py::handle, 4>{p, q, r, s};
-    const TArguments<4> args = ReadArguments<4>(components, "to_euler");
-    TEulerResult result;
+    const TArguments<4> args = ReadArguments<4>({p, q, r, s}, "to_euler");
+    const unsigned options = scalarLast ? ROTAVIX_SCALAR_LAST : 0u;
+    TPyEulerResult result;
+    int status;
     {
         py::gil_scoped_release released;
-        result = args.Texts ? ToEuler(args.Strings[0], args.Strings[1], args.Strings[2], args.Strings[3])
-                            : ToEuler(args.Numbers[0], args.Numbers[1], args.Numbers[2], args.Numbers[3]);
+        status = args.Texts ? rotavix_to_euler_texts(args.Data.data(), args.Sizes.data(), options, &result.Result)
+                            : rotavix_to_euler(args.Numbers.data(), options, &result.Result);
     }
-    if (result.Outcome == TOutcome::Fault) RaiseFault(result.Fault);
-    return {std::move(result), scalarLast};
+    Check(status);
+    if (result.Result.outcome == ROTAVIX_FAULT) RaiseFault(rotavix_fault_text(result.Result.fault));
+    return result;
 }
 
-// The outcome of an array function.
-struct TPyBatch {
-    py::array Values;     // (n, 4) or (n, 3) float32; all NaN in rows not converted
-    py::array Rejected;   // (n,) bool
-    py::array Faulted;    // (n,) bool
-    py::array Converted;  // (n,) bool: neither rejected nor faulted
-    py::dict Reports;     // row -> tuple of report texts, for rows with reports
-    py::dict Faults;      // row -> fault message
-};
-
-using TInputArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
-using TBatchFunction = TBatchNotes (*)(std::span<const double>, std::span<float>, std::span<std::uint8_t>,
-                                      const TBatchOptions&);
-
-// What an array function converts and how its errors name it.
-struct TBatchKind {
-    std::size_t InWidth, OutWidth;
-    TBatchFunction Convert;
-    const char* What;          // the argument: "angles"
-    const char* TextFunction;  // the scalar function for texts: "to_quaternion(a, b, c)"
-};
-
-// The rows of an array function as C-ordered doubles: real numbers only (bool,
-// integer or float). Texts, complex numbers, dates, objects and records are
-// refused rather than cast, since numpy's casts read texts by its own float
-// rules and drop imaginary parts; texts go to the scalar functions, which read
-// them as the window reads a field. A copy that cannot be allocated raises
-// MemoryError.
-TInputArray InputRows(py::handle arg, const TBatchKind& kind) {
-    const py::array array(py::reinterpret_borrow<py::object>(arg));
-    const char dtypeKind = array.dtype().kind();
-    if (dtypeKind != 'b' && dtypeKind != 'i' && dtypeKind != 'u' && dtypeKind != 'f')
-        throw py::type_error(std::string(kind.What) +
-                             " must be an array of real numbers (bool, integer or float), not of dtype " +
-                             std::string(py::str(array.dtype())) + "; texts convert one row at a time with " +
-                             kind.TextFunction + ", which reads them as the window reads a field");
-    if (array.ndim() != 2 || static_cast<std::size_t>(array.shape(1)) != kind.InWidth) {
-        std::string shape = "(";
-        for (py::ssize_t i = 0; i < array.ndim(); ++i) shape += (i ? ", " : "") + std::to_string(array.shape(i));
-        throw py::value_error(std::string(kind.What) + " must be an (n, " + std::to_string(kind.InWidth) +
-                              ") array, not one of shape " + shape + (array.ndim() == 1 ? ",)" : ")"));
-    }
-    return TInputArray(array);
-}
-
-TPyBatch RunBatch(py::handle arg, const TBatchKind& kind, bool scalarLast, unsigned threads) {
-    const TInputArray input = InputRows(arg, kind);
-    const std::size_t inWidth = kind.InWidth, outWidth = kind.OutWidth;
-    const auto rows = static_cast<std::size_t>(input.shape(0));
-    py::array_t<float> values({rows, outWidth});
-    std::vector<std::uint8_t> flags(rows);
-    TBatchNotes notes;
-    {
-        const std::span<const double> in(input.data(), rows * inWidth);
-        const std::span<float> out(values.mutable_data(), rows * outWidth);
-        py::gil_scoped_release released;
-        notes = kind.Convert(in, out, flags, {.ScalarLast = scalarLast, .Threads = threads});
-    }
-    py::array_t<bool> rejected(rows), faulted(rows), converted(rows);
-    bool* r = rejected.mutable_data();
-    bool* f = faulted.mutable_data();
-    bool* c = converted.mutable_data();
-    for (std::size_t row = 0; row < rows; ++row) {
-        r[row] = (flags[row] & RowRejected) != 0;
-        f[row] = (flags[row] & RowFault) != 0;
-        c[row] = flags[row] == 0;
-    }
-    TPyBatch batch{values, rejected, faulted, converted, {}, {}};
-    for (std::size_t i = 0; i < notes.Reports.size();) {
-        std::size_t end = i;
-        while (end < notes.Reports.size() && notes.Reports[end].Row == notes.Reports[i].Row) ++end;
-        py::tuple texts(end - i);
-        for (std::size_t k = i; k < end; ++k) texts[k - i] = py::str(notes.Reports[k].Text);
-        batch.Reports[py::int_(notes.Reports[i].Row)] = texts;
-        i = end;
-    }
-    for (const TRowText& fault : notes.Faults) batch.Faults[py::int_(fault.Row)] = py::str(fault.Text);
-    return batch;
-}
-
+// Texts joined for a repr: 'a', 'b'.
 std::string Joined(const py::tuple& texts) {
     std::string joined;
     for (py::handle text : texts) joined += (joined.empty() ? "'" : ", '") + text.cast<std::string>() + "'";
     return joined;
 }
 
+template <std::size_t N>
+bool SameBits(const float (&a)[N], const float (&b)[N]) {
+    return std::memcmp(a, b, sizeof a) == 0;
+}
+
+template <std::size_t N>
+bool SameTexts(const char (&a)[N][ROTAVIX_TEXT_SIZE], const char (&b)[N][ROTAVIX_TEXT_SIZE]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (std::strcmp(a[i], b[i]) != 0) return false;
+    return true;
+}
+
+// Equal results: the same outcome, texts, reports and fault, every value with
+// the same bits (a NaN equals the same NaN, 0 differs from -0), in the same order.
+template <class PyResult>
+bool SameResult(const PyResult& x, const PyResult& y) {
+    const auto& a = x.Result;
+    const auto& b = y.Result;
+    return a.outcome == b.outcome && a.fault == b.fault && a.report_count == b.report_count &&
+           std::memcmp(a.reports, b.reports, sizeof a.reports) == 0 && SameTexts(a.texts, b.texts) &&
+           SameBits(a.quaternion, b.quaternion) && SameBits(a.angles, b.angles) && SameBits(a.matrix, b.matrix);
+}
+
+template <class Plain>
+py::bytes BytesOf(const Plain& values) {
+    return py::bytes(reinterpret_cast<const char*>(&values), sizeof values);
+}
+
+template <class Plain>
+void ReadBytes(const py::handle& bytes, Plain& values) {
+    const std::string raw = bytes.cast<std::string>();
+    if (raw.size() != sizeof values) throw py::value_error("a pickled result of another layout");
+    std::memcpy(&values, raw.data(), sizeof values);
+}
+
+// A result as it pickles: its fields as plain values, floats and codes by
+// their bytes, texts as texts.
+template <class PyResult>
+py::tuple StateOf(const PyResult& r) {
+    const auto& c = r.Result;
+    return py::make_tuple(c.outcome, c.fault, c.report_count, BytesOf(c.reports), TextsOf(c.texts),
+                          BytesOf(c.quaternion), BytesOf(c.angles), BytesOf(c.matrix));
+}
+
+template <class PyResult>
+PyResult ResultOf(const py::tuple& state) {
+    PyResult r{};
+    auto& c = r.Result;
+    const py::tuple texts = state.size() == 8 ? state[4].cast<py::tuple>() : py::tuple();
+    if (texts.size() != std::size(c.texts)) throw py::value_error("a pickled result of another layout");
+    c.outcome = state[0].cast<int>();
+    c.fault = state[1].cast<int>();
+    c.report_count = state[2].cast<int>();
+    if (c.outcome < ROTAVIX_CONVERTED || c.outcome > ROTAVIX_FAULT || c.report_count < 0 ||
+        c.report_count > ROTAVIX_MAX_REPORTS || rotavix_fault_text(c.fault) == nullptr)
+        throw py::value_error("a pickled result of another layout");
+    ReadBytes(state[3], c.reports);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string text = texts[i].cast<std::string>();
+        if (text.size() >= ROTAVIX_TEXT_SIZE) throw py::value_error("a pickled result of another layout");
+        std::memcpy(c.texts[i], text.c_str(), text.size() + 1);
+    }
+    ReadBytes(state[5], c.quaternion);
+    ReadBytes(state[6], c.angles);
+    ReadBytes(state[7], c.matrix);
+    return r;
+}
+
+// A result's values as a sequence: the quaternion of to_quaternion, the
+// angles of to_euler, so that q1, q2, q3, q4 = to_quaternion(...) unpacks it.
+template <std::size_t N>
+py::float_ ItemOf(const py::tuple& values, py::ssize_t index) {
+    if (index < 0) index += static_cast<py::ssize_t>(N);
+    if (index < 0 || index >= static_cast<py::ssize_t>(N)) throw py::index_error("result index out of range");
+    return values[static_cast<std::size_t>(index)];
+}
+
+using TInputRows = py::array_t<double, py::array::c_style>;
+using TOutputRows = py::array_t<float, py::array::c_style>;
+using TRowCodes = py::array_t<std::uint8_t, py::array::c_style>;
+
+// The arrays of a batch as the package passes them: C-ordered float64 rows in,
+// float32 rows, uint8 flags and report and fault codes out, of matching sizes. The package allocates
+// and checks them; these checks keep any other call from reading or writing
+// outside them.
+template <class Array>
+Array Checked(const py::handle& array, std::size_t size, bool written, const char* what) {
+    if (!py::isinstance<Array>(array))
+        throw py::type_error(std::string(what) + " is not a C-ordered array of the expected dtype");
+    Array checked = py::reinterpret_borrow<Array>(array);
+    if (static_cast<std::size_t>(checked.size()) != size)
+        throw py::value_error(std::string(what) + " does not have the expected size");
+    if (written && !checked.writeable()) throw py::value_error(std::string(what) + " is read-only");
+    return checked;
+}
+
+// Converts rows into values, flags and report and fault codes.
+void ConvertRows(bool toEuler, const py::handle& input, const py::handle& output, const py::handle& flags,
+                 const py::handle& reports, const py::handle& faults, bool scalarLast, unsigned threads) {
+    const std::size_t inWidth = toEuler ? 4 : 3, outWidth = toEuler ? 3 : 4;
+    if (!py::isinstance<py::array>(flags)) throw py::type_error("the flags are not an array");
+    const auto rows = static_cast<std::size_t>(py::reinterpret_borrow<py::array>(flags).size());
+    const TInputRows in = Checked<TInputRows>(input, rows * inWidth, false, "the input rows");
+    TOutputRows out = Checked<TOutputRows>(output, rows * outWidth, true, "the output rows");
+    TRowCodes marks = Checked<TRowCodes>(flags, rows, true, "the flags");
+    TRowCodes reportCodes = Checked<TRowCodes>(reports, rows * ROTAVIX_MAX_REPORTS, true, "the report codes");
+    TRowCodes faultCodes = Checked<TRowCodes>(faults, rows, true, "the fault codes");
+    const double* from = in.data();
+    float* to = out.mutable_data();
+    unsigned char *flagData = marks.mutable_data(), *reportData = reportCodes.mutable_data(),
+                  *faultData = faultCodes.mutable_data();
+    int status;
+    {
+        py::gil_scoped_release released;
+        const unsigned options = scalarLast ? ROTAVIX_SCALAR_LAST : 0u;
+        status = toEuler ? rotavix_to_eulers(rows, from, to, flagData, reportData, faultData, options, threads)
+                         : rotavix_to_quaternions(rows, from, to, flagData, reportData, faultData, options, threads);
+    }
+    if (status == ROTAVIX_OUT_OF_MEMORY) throw std::bad_alloc();
+    if (status != ROTAVIX_OK) throw py::value_error("the batch's arrays were refused");
+}
+
+// A table of texts by code, from 0 ("") up to the last code.
+py::tuple TextTable(const char* (*text)(int)) {
+    py::list texts;
+    for (int code = 0; text(code) != nullptr; ++code) texts.append(py::str(text(code)));
+    return py::tuple(texts);
+}
+
+py::object NotImplemented() { return py::reinterpret_borrow<py::object>(Py_NotImplemented); }
+
+// The classes show as rotavix.X, where the package puts them, and pickle by that name.
+template <class Class>
+Class& InPackage(Class& cls) {
+    cls.attr("__module__") = "rotavix";
+    return cls;
+}
+
 }  // namespace
 
-PYBIND11_MODULE(rotavix, m) {
-    m.doc() = ModuleDoc;
-    m.attr("__version__") = LibraryVersion();
+PYBIND11_MODULE(_rotavix, m) {
+    m.doc() = "The compiled conversions of the package rotavix; use rotavix itself.";
+    m.attr("version") = rotavix_version();
+    m.attr("rows_per_thread") = ROTAVIX_ROWS_PER_THREAD;
+    m.attr("max_reports") = ROTAVIX_MAX_REPORTS;
+    m.attr("report_texts") = TextTable(&rotavix_report_text);
+    m.attr("fault_texts") = TextTable(&rotavix_fault_text);
     FaultType = PyErr_NewExceptionWithDoc(
         "rotavix.Fault",
         "A conversion stopped: 'Invalid floating point operation' (a NaN compared, e.g. an angle of\n"
@@ -238,119 +289,85 @@ PYBIND11_MODULE(rotavix, m) {
     if (!FaultType) throw py::error_already_set();
     m.attr("Fault") = py::reinterpret_borrow<py::object>(FaultType);
 
-    py::class_<TPyQuaternionResult>(m, "QuaternionResult",
-                                    "The result of to_quaternion. Components are Q1 (scalar), Q2, Q3, Q4, or x, y, z, "
-                                    "w with scalar_last.")
+    py::class_<TPyQuaternionResult> quaternionResult(
+        m, "QuaternionResult",
+        "The result of to_quaternion. Components are Q1 (scalar), Q2, Q3, Q4, or x, y, z, w with scalar_last.\n"
+        "As a sequence it is the four components: q1, q2, q3, q4 = to_quaternion(a, b, c).");
+    InPackage(quaternionResult)
         .def_property_readonly(
-            "texts", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Texts, r.Order()); },
+            "texts", [](const TPyQuaternionResult& r) { return TextsOf(r.Result.texts); },
             "The four component texts as the window shows them ('%8.5f', '    +NAN').")
         .def_property_readonly(
-            "quaternion", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Quaternion, r.Order()); },
+            "quaternion", [](const TPyQuaternionResult& r) { return ValuesOf(r.Result.quaternion); },
             "The four components as floats (32-bit values).")
         .def_property_readonly(
-            "angles", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Angles, InOrder3); },
+            "angles", [](const TPyQuaternionResult& r) { return ValuesOf(r.Result.angles); },
             "A, B, C in degrees as stored from the input.")
         .def_property_readonly(
-            "matrix", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Matrix, InOrder9); },
+            "matrix", [](const TPyQuaternionResult& r) { return ValuesOf(r.Result.matrix); },
             "M11 M12 M13 M21 M22 M23 M31 M32 M33, row by row.")
         .def_property_readonly(
-            "reports", [](const TPyQuaternionResult& r) { return TupleOf(r.Result.Reports); },
+            "reports", [](const TPyQuaternionResult& r) { return ReportsOf(r.Result); },
             "'sqrt: DOMAIN error' per negative radicand, in component order.")
-        .def("__repr__", [](const TPyQuaternionResult& r) {
-            return "QuaternionResult(texts=(" + Joined(TupleOf(r.Result.Texts, r.Order())) + "), reports=(" +
-                   Joined(TupleOf(r.Result.Reports)) + "))";
-        });
+        .def("__repr__",
+             [](const TPyQuaternionResult& r) {
+                 return "QuaternionResult(texts=(" + Joined(TextsOf(r.Result.texts)) + "), reports=(" +
+                        Joined(ReportsOf(r.Result)) + "))";
+             })
+        .def("__len__", [](const TPyQuaternionResult&) { return 4; })
+        .def("__iter__", [](const TPyQuaternionResult& r) { return py::iter(ValuesOf(r.Result.quaternion)); })
+        .def("__getitem__",
+             [](const TPyQuaternionResult& r, py::ssize_t i) { return ItemOf<4>(ValuesOf(r.Result.quaternion), i); })
+        .def("__eq__", [](const TPyQuaternionResult& a, const TPyQuaternionResult& b) { return SameResult(a, b); })
+        .def("__eq__", [](const TPyQuaternionResult&, const py::object&) { return NotImplemented(); })
+        .attr("__hash__") = py::none();
+    quaternionResult.def(py::pickle(&StateOf<TPyQuaternionResult>, &ResultOf<TPyQuaternionResult>));
 
-    py::class_<TPyEulerResult>(m, "EulerResult", "The result of to_euler.")
+    py::class_<TPyEulerResult> eulerResult(
+        m, "EulerResult",
+        "The result of to_euler. As a sequence it is the three angles: a, b, c = to_euler(q1, q2, q3, q4).");
+    InPackage(eulerResult)
         .def_property_readonly(
-            "accepted", [](const TPyEulerResult& r) { return r.Result.Outcome == TOutcome::Converted; },
+            "accepted", [](const TPyEulerResult& r) { return r.Result.outcome == ROTAVIX_CONVERTED; },
             "True when the squared length lies in [0.95, 1.05] and the angles were computed.")
         .def_property_readonly(
             "verdict",
-            [](const TPyEulerResult& r) { return r.Result.Outcome == TOutcome::Converted ? "accepted" : "rejected"; },
+            [](const TPyEulerResult& r) { return r.Result.outcome == ROTAVIX_CONVERTED ? "accepted" : "rejected"; },
             "'accepted' or 'rejected'.")
         .def_property_readonly(
-            "texts", [](const TPyEulerResult& r) { return TupleOf(r.Result.Texts, InOrder3); },
+            "texts", [](const TPyEulerResult& r) { return TextsOf(r.Result.texts); },
             "A, B, C as the window shows them ('%8.3f', '    +NAN'); empty texts when rejected.")
         .def_property_readonly(
-            "angles", [](const TPyEulerResult& r) { return TupleOf(r.Result.Angles, InOrder3); },
-            "A, B, C in degrees (A, C in [-180, 180], B in [-90, 90]); zeros when rejected.")
+            "angles", [](const TPyEulerResult& r) { return ValuesOf(r.Result.angles); },
+            "A, B, C in degrees (A, C in [-180, 180], B in [-90, 90]); NaN when rejected, as in a batch.")
         .def_property_readonly(
-            "quaternion", [](const TPyEulerResult& r) { return TupleOf(r.Result.Quaternion, r.Order()); },
+            "quaternion", [](const TPyEulerResult& r) { return ValuesOf(r.Result.quaternion); },
             "The components as stored from the input, in the order they were given.")
         .def_property_readonly(
-            "matrix", [](const TPyEulerResult& r) { return TupleOf(r.Result.Matrix, InOrder9); },
+            "matrix", [](const TPyEulerResult& r) { return ValuesOf(r.Result.matrix); },
             "The matrix of the unnormalised components, row by row; zeros when rejected.")
         .def_property_readonly(
-            "reports", [](const TPyEulerResult& r) { return TupleOf(r.Result.Reports); },
+            "reports", [](const TPyEulerResult& r) { return ReportsOf(r.Result); },
             "'atan2: DOMAIN error' per report: two, for A then C, at gimbal lock.")
-        .def("__repr__", [](const TPyEulerResult& r) {
-            if (r.Result.Outcome != TOutcome::Converted) return std::string("EulerResult(verdict='rejected')");
-            return "EulerResult(verdict='accepted', texts=(" + Joined(TupleOf(r.Result.Texts, InOrder3)) +
-                   "), reports=(" + Joined(TupleOf(r.Result.Reports)) + "))";
-        });
+        .def("__repr__",
+             [](const TPyEulerResult& r) {
+                 if (r.Result.outcome != ROTAVIX_CONVERTED) return std::string("EulerResult(verdict='rejected')");
+                 return "EulerResult(verdict='accepted', texts=(" + Joined(TextsOf(r.Result.texts)) +
+                        "), reports=(" + Joined(ReportsOf(r.Result)) + "))";
+             })
+        .def("__len__", [](const TPyEulerResult&) { return 3; })
+        .def("__iter__", [](const TPyEulerResult& r) { return py::iter(ValuesOf(r.Result.angles)); })
+        .def("__getitem__",
+             [](const TPyEulerResult& r, py::ssize_t i) { return ItemOf<3>(ValuesOf(r.Result.angles), i); })
+        .def("__eq__", [](const TPyEulerResult& a, const TPyEulerResult& b) { return SameResult(a, b); })
+        .def("__eq__", [](const TPyEulerResult&, const py::object&) { return NotImplemented(); })
+        .attr("__hash__") = py::none();
+    eulerResult.def(py::pickle(&StateOf<TPyEulerResult>, &ResultOf<TPyEulerResult>));
 
-    py::class_<TPyBatch>(m, "Batch",
-                         "The result of to_quaternions or to_eulers. A row that is not converted is all NaN in "
-                         "values, but NaN does not mark it: '+NAN' is a real result (gimbal lock; the angles -150, "
-                         "-30, 90). Use the masks.")
-        .def_readonly("values", &TPyBatch::Values, "(n, 4) or (n, 3) float32 array of the results.")
-        .def_readonly("rejected", &TPyBatch::Rejected, "(n,) bool: the quaternion's squared length is outside [0.95, 1.05].")
-        .def_readonly("faulted", &TPyBatch::Faulted, "(n,) bool: the row's conversion faulted (see faults).")
-        .def_readonly("converted", &TPyBatch::Converted, "(n,) bool: neither rejected nor faulted.")
-        .def_readonly("reports", &TPyBatch::Reports, "{row: (report text, ...)} for the rows that reported.")
-        .def_readonly("faults", &TPyBatch::Faults, "{row: fault message} for the faulting rows.");
-
-    m.def("to_quaternion", &PyToQuaternion, py::arg("a"), py::arg("b"), py::arg("c"), py::kw_only(),
-          py::arg("scalar_last") = false,
-          R"(to_quaternion(a, b, c, *, scalar_last=False) -> QuaternionResult
-
-Euler angles A (about Z), B (about Y), C (about X) in degrees, R = Rz(A)·Ry(B)·Rx(C)
-(intrinsic Z-Y'-X''), to the quaternion Q1 (scalar), Q2, Q3, Q4; x, y, z, w
-with scalar_last. The angles are three texts or three numbers. Raises
-rotavix.Fault with the message when the conversion faults.)");
-
-    m.def("to_euler", &PyToEuler, py::arg("q1"), py::arg("q2"), py::arg("q3"), py::arg("q4"), py::kw_only(),
-          py::arg("scalar_last") = false,
-          R"(to_euler(q1, q2, q3, q4, *, scalar_last=False) -> EulerResult
-
-The quaternion Q1 (scalar), Q2, Q3, Q4 (x, y, z, w with scalar_last), four texts
-or four numbers, to Euler angles A (about Z), B (about Y), C (about X) in
-degrees, R = Rz(A)·Ry(B)·Rx(C) (intrinsic Z-Y'-X''). A quaternion whose squared
-length lies outside [0.95, 1.05] is rejected (result.accepted is False). Raises
-rotavix.Fault with the message when the conversion faults.)");
-
-    m.def(
-        "to_quaternions",
-        [](const py::object& angles, bool scalarLast, unsigned threads) {
-            return RunBatch(angles, {3, 4, &ToQuaternions, "angles", "to_quaternion(a, b, c)"}, scalarLast, threads);
-        },
-        py::arg("angles"), py::kw_only(), py::arg("scalar_last") = false, py::arg("threads") = 0,
-        R"(to_quaternions(angles, *, scalar_last=False, threads=0) -> Batch
-
-An (n, 3) array of Euler angles A, B, C in degrees (R = Rz(A)·Ry(B)·Rx(C),
-intrinsic Z-Y'-X'') to an (n, 4) float32 array of quaternions Q1 (scalar), Q2,
-Q3, Q4, or x, y, z, w with scalar_last. Each row is exactly to_quaternion of
-its numbers; a faulting row is marked in faulted and never stops the others.
-The array holds bools, integers or floats; any other dtype raises TypeError
-(texts convert with to_quaternion, as the window reads them). Runs without the
-GIL; threads=0 uses every core for large arrays, N at most N threads.)");
-
-    m.def(
-        "to_eulers",
-        [](const py::object& quaternions, bool scalarLast, unsigned threads) {
-            return RunBatch(quaternions, {4, 3, &ToEulers, "quaternions", "to_euler(q1, q2, q3, q4)"}, scalarLast,
-                            threads);
-        },
-        py::arg("quaternions"), py::kw_only(), py::arg("scalar_last") = false, py::arg("threads") = 0,
-        R"(to_eulers(quaternions, *, scalar_last=False, threads=0) -> Batch
-
-An (n, 4) array of quaternions Q1 (scalar), Q2, Q3, Q4 (x, y, z, w with
-scalar_last) to an (n, 3) float32 array of Euler angles A (about Z), B (about
-Y), C (about X) in degrees, R = Rz(A)·Ry(B)·Rx(C) (intrinsic Z-Y'-X''). Each
-row is exactly to_euler of its numbers; rows whose squared length lies outside
-[0.95, 1.05] are marked in rejected, faulting rows in faulted. The array holds
-bools, integers or floats; any other dtype raises TypeError (texts convert with
-to_euler, as the window reads them). Runs without the GIL; threads=0 uses every
-core for large arrays, N at most N threads.)");
+    m.def("to_quaternion", &PyToQuaternion, "to_quaternion(a, b, c, scalar_last)");
+    m.def("to_euler", &PyToEuler, "to_euler(q1, q2, q3, q4, scalar_last)");
+    m.def("convert_rows", &ConvertRows,
+          "convert_rows(to_euler, input, output, flags, reports, faults, scalar_last, threads)\n\n"
+          "Rows of float64 input into float32 output, uint8 flags and report and fault codes, all C-ordered and of\n"
+          "matching sizes.");
 }

@@ -7,12 +7,13 @@
 #include "fieldtext/field_text.h"
 #include "rotation/rotation_state.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TConversion {
     TRotationState State{};
     TAngleTexts AngleText;  // A (EdtRz), B (EdtRy), C (EdtRx)
     TQuatTexts QuatText;    // Q1 (scalar) .. Q4
+    TFieldText MatrixText;  // each matrix entry in turn, when the entries are written too
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

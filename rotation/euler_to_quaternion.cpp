@@ -4,7 +4,7 @@
 #include "rotation/math_functions.h"
 #include "rotation/numeric_rules.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr std::array<float TRotationState::*, 3> AngleFields = {&TRotationState::DegA, &TRotationState::DegB,
@@ -48,21 +48,16 @@ void ComputeQuaternion(TRotationState& s) {
 
 void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
                        TTextSink onComponent) {
-    TRotationState& s = conversion.State;
-    TQuatTexts& quatText = conversion.QuatText;
     const TConversionMode mode;
-    ReadFieldGroup(angles, conversion.AngleText, s, AngleFields);
-    ComputeQuaternion(s);
-    onComponent(WriteFieldNumber(s.Q1, quatText[0], QuatFormat));
-    onComponent(WriteFieldNumber(s.Q2, quatText[1], QuatFormat));
-    onComponent(WriteFieldNumber(s.Q3, quatText[2], QuatFormat));
-    onComponent(WriteFieldNumber(s.Q4, quatText[3], QuatFormat));
+    ReadFieldGroup(angles, conversion.AngleText, conversion.State, AngleFields);
+    ComputeQuaternion(conversion.State);
+    WriteResults(conversion, TDirection::ToQuaternion, {}, onComponent);
 }
 
-void EulerToQuaternion(TConversion& conversion, const std::array<double, 3>& angles) {
+void EulerToQuaternion(TConversion& conversion, const std::array<TFieldReading, 3>& angles) {
     const TConversionMode mode;
     StoreFieldGroup(angles, conversion.State, AngleFields);
     ComputeQuaternion(conversion.State);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -6,12 +6,11 @@
 #include <array>
 #include <string_view>
 
-#include "base/function_ref.h"
+#include "fieldtext/field_reading.h"
 #include "rotation/conversion.h"
+#include "rotation/results_writer.h"
 
-namespace rotavix {
-
-using TTextSink = TFunctionRef<void(std::string_view)>;
+namespace rotavix::internal {
 
 // Reads the texts of A, B, C into the conversion's AngleText and record,
 // converts, and hands the four component texts to onComponent in the order
@@ -21,10 +20,11 @@ using TTextSink = TFunctionRef<void(std::string_view)>;
 void EulerToQuaternion(TConversion& conversion, const std::array<std::string_view, 3>& angles,
                        TTextSink onComponent);
 
-// From numbers: each angle takes the place of the value its text would read
-// as and is stored as a float by the same rule (a magnitude that overflows a
-// float faults, leaving the later angles as they were). The results stay in
-// the record; no text is read or written. Reports and faults as above.
-void EulerToQuaternion(TConversion& conversion, const std::array<double, 3>& angles);
+// From readings: what each angle's text read as, or a number in its place.
+// Each is stored as a float by the same rule, in order; a reading's fault or a
+// magnitude that overflows a float raises EOverflow there, leaving the later
+// angles as they were. The results stay in the record (WriteResults writes
+// their texts); no text is read or written. Reports and faults as above.
+void EulerToQuaternion(TConversion& conversion, const std::array<TFieldReading, 3>& angles);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -2,7 +2,7 @@
 
 #include "base/math_error_report.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TExtended detail::DomainError(const char* function) {
     ReportMathError(function, "DOMAIN");
@@ -19,4 +19,4 @@ TExtended cos(double x) {
     return kernel::Cosine(x);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

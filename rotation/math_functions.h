@@ -3,27 +3,19 @@
 // extended value is rounded to double at the call), extended results, and
 // fixed special cases. sin and cos are the x87 unit's FSIN and FCOS; sqrt is
 // FSQRT; atan2 divides first and takes FPATAN of the quotient. The software
-// backend gives the same results without the unit (see math_kernels.h). The
-// ones the conversions call on every line are inline, so that on the x87
-// backend their arguments and results stay on the x87 stack rather than pass
-// through SSE registers.
+// backend gives the same results without the unit. Each backend's
+// backend/math_kernels.h (extended/x87/, extended/software/) holds the
+// operations and the constants ExtendedPi and PositiveQuietNaN. The ones the
+// conversions call on every line are inline, so that on the x87 backend their
+// arguments and results stay on the x87 stack rather than pass through SSE
+// registers.
 
 #include <cmath>
 
-#include "rotation/extended.h"
-#include "rotation/math_kernels.h"
+#include "backend/math_kernels.h"
+#include "extended/extended.h"
 
-namespace rotavix {
-
-// The extended value nearest to pi, 3.14159265358979323851... (4000:c90fdaa22168c235),
-// and the NaN every math function returns (7fff:c000000000000000).
-#if ROTAVIX_SOFTWARE_NUMERICS
-inline constexpr TExtended ExtendedPi = TExtended::FromBits(false, 0x4000, 0xc90fdaa22168c235);
-inline constexpr TExtended PositiveQuietNaN = TExtended::FromBits(false, 0x7fff, 0xc000000000000000);
-#else
-inline constexpr TExtended ExtendedPi = 0xc.90fdaa22168c235p-2L;
-inline constexpr TExtended PositiveQuietNaN = __builtin_nanl("");
-#endif
+namespace rotavix::internal {
 
 namespace detail {
 
@@ -79,4 +71,4 @@ inline TExtended atan2(double y, double x) {
     return r;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

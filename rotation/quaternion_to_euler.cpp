@@ -4,7 +4,7 @@
 #include "rotation/math_functions.h"
 #include "rotation/numeric_rules.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using ext = TExtended;
@@ -55,22 +55,17 @@ TVerdict ComputeAngles(TRotationState& s, TVerdictSink onVerdict) {
 
 TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
                            TVerdictSink onVerdict, TTextSink onAngle) {
-    TRotationState& s = conversion.State;
-    TAngleTexts& angleText = conversion.AngleText;
     const TConversionMode mode;
-    ReadFieldGroup(components, conversion.QuatText, s, ComponentFields);
-    const TVerdict verdict = ComputeAngles(s, onVerdict);
-    if (verdict == TVerdict::Rejected) return verdict;
-    onAngle(WriteFieldNumber(s.RadA, angleText[0], AngleFormat));
-    onAngle(WriteFieldNumber(s.RadB, angleText[1], AngleFormat));
-    onAngle(WriteFieldNumber(s.RadC, angleText[2], AngleFormat));
+    ReadFieldGroup(components, conversion.QuatText, conversion.State, ComponentFields);
+    const TVerdict verdict = ComputeAngles(conversion.State, onVerdict);
+    if (verdict == TVerdict::Accepted) WriteResults(conversion, TDirection::ToEuler, {}, onAngle);
     return verdict;
 }
 
-TVerdict QuaternionToEuler(TConversion& conversion, const std::array<double, 4>& components) {
+TVerdict QuaternionToEuler(TConversion& conversion, const std::array<TFieldReading, 4>& components) {
     const TConversionMode mode;
     StoreFieldGroup(components, conversion.State, ComponentFields);
     return ComputeAngles(conversion.State, [](TVerdict) {});
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,14 +8,15 @@
 #include <string_view>
 
 #include "base/function_ref.h"
+#include "fieldtext/field_reading.h"
 #include "rotation/conversion.h"
+#include "rotation/results_writer.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 enum class TVerdict { Accepted, Rejected };
 
 using TVerdictSink = TFunctionRef<void(TVerdict)>;
-using TTextSink = TFunctionRef<void(std::string_view)>;
 
 // Reads Q1..Q4 into the conversion's QuatText and record, tests the length and
 // hands the verdict to onVerdict before anything else is computed. A rejected
@@ -26,10 +27,11 @@ using TTextSink = TFunctionRef<void(std::string_view)>;
 TVerdict QuaternionToEuler(TConversion& conversion, const std::array<std::string_view, 4>& components,
                            TVerdictSink onVerdict, TTextSink onAngle);
 
-// From numbers: each component takes the place of the value its text would
-// read as and is stored as a float by the same rule. The verdict is returned;
-// the angles (of an accepted quaternion) stay in the record in RadA, RadB,
-// RadC; no text is read or written. Reports and faults as above.
-TVerdict QuaternionToEuler(TConversion& conversion, const std::array<double, 4>& components);
+// From readings: what each component's text read as, or a number in its
+// place, stored in order by the same rule (a fault raises EOverflow there).
+// The verdict is returned; the angles (of an accepted quaternion) stay in the
+// record in RadA, RadB, RadC (WriteResults writes their texts); no text is
+// read or written. Reports and faults as above.
+TVerdict QuaternionToEuler(TConversion& conversion, const std::array<TFieldReading, 4>& components);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

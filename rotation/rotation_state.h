@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TRotationState {
     float DegA, DegB, DegC;  // parsed angles in degrees: A about Z, B about Y, C about X
@@ -26,4 +26,4 @@ inline constexpr double RadToDeg = 57.29577867;   // 0x404CA5DC1351408F = 57.295
 inline constexpr double NormLow = 0.95;           // 0x3FEE666666666666 = 0.949999999999999955591...
 inline constexpr double NormHigh = 1.05;          // 0x3FF0CCCCCCCCCCCD = 1.050000000000000044408...
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

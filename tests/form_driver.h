@@ -11,7 +11,7 @@
 #include "platform/edit.h"
 #include "platform/forms.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 // Shows the form and waits until it is the active window; false if it never is.
 bool ShowActive(TForm& form);
@@ -67,4 +67,4 @@ TRgb Background(const TEdit& field);
 // Whether the field is painted in its stored Color.
 bool PaintsItsColor(const TEdit& field);
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 struct TSeenBox {
     std::string Caption;
@@ -25,4 +25,4 @@ struct TSeenBox {
 std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
                                        const std::function<std::string()>& describeWindow = {});
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

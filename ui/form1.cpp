@@ -10,7 +10,7 @@
 #include "rotation/quaternion_to_euler.h"
 #include "forms/form1_resource.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TForm1* Form1 = nullptr;
 TConversion Conversion;
@@ -77,4 +77,4 @@ void TForm1::Button2Click(TObject* /*sender*/) {
 
 void TForm1::Button3Click(TObject* /*sender*/) { Application->Terminate(); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -11,7 +11,7 @@
 #include "platform/label.h"
 #include "rotation/conversion.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TForm1 : public TForm {
 public:
@@ -58,4 +58,4 @@ extern TForm1* Form1;
 // what a click leaves in them is where the next click starts.
 extern TConversion Conversion;
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -7,7 +7,7 @@
 #include "rotation/euler_to_quaternion.h"
 #include "rotation/quaternion_to_euler.h"
 
-namespace rotavix::web {
+namespace rotavix::internal {
 namespace {
 
 void RecordReport(void* context, std::string_view text) {
@@ -49,4 +49,4 @@ std::vector<TEffect> QuaternionToEulerEffects(TConversion& conversion,
     });
 }
 
-}  // namespace rotavix::web
+}  // namespace rotavix::internal

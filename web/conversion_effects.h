@@ -16,7 +16,7 @@
 
 #include "rotation/conversion.h"
 
-namespace rotavix::web {
+namespace rotavix::internal {
 
 struct TEffect {
     enum class TKind {
@@ -36,4 +36,4 @@ std::vector<TEffect> EulerToQuaternionEffects(TConversion& conversion, const std
 std::vector<TEffect> QuaternionToEulerEffects(TConversion& conversion,
                                               const std::array<std::string_view, 4>& components);
 
-}  // namespace rotavix::web
+}  // namespace rotavix::internal

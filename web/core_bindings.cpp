@@ -20,7 +20,7 @@
 #include "cli/stream_converter.h"
 #include "web/conversion_effects.h"
 
-namespace rotavix::web {
+namespace rotavix::internal {
 namespace {
 
 using emscripten::val;
@@ -50,13 +50,13 @@ val ConvertQuaternion(const std::string& q1, const std::string& q2, const std::s
 }
 
 std::string ConvertBatch(const std::string& direction, bool scalarLast, bool matrix, bool header) {
-    cli::TStreamOptions options;
-    options.Direction = direction == "to-euler" ? cli::TDirection::ToEuler : cli::TDirection::ToQuaternion;
+    TStreamOptions options;
+    options.Direction = direction == "to-euler" ? TDirection::ToEuler : TDirection::ToQuaternion;
     options.Convert = {scalarLast, matrix};
     options.Header = header;
     const int in = ::open("/dev/rotavix-in", O_RDONLY);
     const int out = ::open("/dev/rotavix-out", O_WRONLY);
-    std::string failure = in < 0 || out < 0 ? "cannot open the batch devices" : cli::ConvertStream(in, out, options);
+    std::string failure = in < 0 || out < 0 ? "cannot open the batch devices" : ConvertStream(in, out, options);
     if (in >= 0) ::close(in);
     if (out >= 0) ::close(out);
     return failure;
@@ -70,4 +70,4 @@ EMSCRIPTEN_BINDINGS(rotavix) {
     emscripten::function("convertBatch", &ConvertBatch);
 }
 
-}  // namespace rotavix::web
+}  // namespace rotavix::internal

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace rotavix::web {
+namespace rotavix::internal {
 namespace {
 
 // TrueType is big-endian throughout.
@@ -49,4 +49,4 @@ int LineHeight(const TFontMetrics& metrics, int pixels) {
         std::lround(static_cast<double>(pixels) * (metrics.Ascender - metrics.Descender) / metrics.UnitsPerEm));
 }
 
-}  // namespace rotavix::web
+}  // namespace rotavix::internal

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace rotavix::web {
+namespace rotavix::internal {
 
 struct TFontMetrics {
     int UnitsPerEm;
@@ -23,4 +23,4 @@ std::optional<TFontMetrics> ReadFontMetrics(std::string_view font);
 // pixels: 15 for DejaVu Sans at 13 pixels, 12 at 10.
 int LineHeight(const TFontMetrics& metrics, int pixels);
 
-}  // namespace rotavix::web
+}  // namespace rotavix::internal

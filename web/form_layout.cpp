@@ -6,7 +6,7 @@
 #include "forms/scaling.h"
 #include "forms/tab_order.h"
 
-namespace rotavix::web {
+namespace rotavix::internal {
 namespace {
 
 std::string Quoted(std::string_view text) {
@@ -65,4 +65,4 @@ std::string FormLayoutScript(const TFormLayout& layout) {
     return out;
 }
 
-}  // namespace rotavix::web
+}  // namespace rotavix::internal

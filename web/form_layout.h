@@ -10,7 +10,7 @@
 #include "forms/form_resource.h"
 #include "web/font_metrics.h"
 
-namespace rotavix::web {
+namespace rotavix::internal {
 
 struct TControlLayout {
     std::string Name;
@@ -34,4 +34,4 @@ TFormLayout LayOutForm(const TFormResource& form, int pixelsPerInch, const TFont
 // The layout as a script that defines the global RotavixFormLayout.
 std::string FormLayoutScript(const TFormLayout& layout);
 
-}  // namespace rotavix::web
+}  // namespace rotavix::internal

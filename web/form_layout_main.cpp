@@ -19,13 +19,13 @@ int main(int argc, char** argv) {
     }
     std::ifstream file(argv[1], std::ios::binary);
     const std::string font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const auto metrics = rotavix::web::ReadFontMetrics(font);
+    const auto metrics = rotavix::internal::ReadFontMetrics(font);
     const int pixelsPerInch = std::atoi(argv[2]);
     if (!metrics || pixelsPerInch <= 0) {
         std::fprintf(stderr, "rotavix-form-layout: %s is no TrueType font, or %s no resolution\n", argv[1], argv[2]);
         return 1;
     }
     const std::string script =
-        rotavix::web::FormLayoutScript(rotavix::web::LayOutForm(rotavix::Form1Resource, pixelsPerInch, *metrics));
+        rotavix::internal::FormLayoutScript(rotavix::internal::LayOutForm(rotavix::internal::Form1Resource, pixelsPerInch, *metrics));
     return std::fwrite(script.data(), 1, script.size(), stdout) == script.size() ? 0 : 1;
 }

@@ -17,7 +17,7 @@
 #include "platform/qt/native.h"
 #include "platform/qt/platform_start.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // Every exception that escapes the processing of an event ends there and is
@@ -147,4 +147,4 @@ int StartUp(TEntryRoutine entry, char** commandLine) {
     return entry(nullptr, nullptr, commandLine, 1);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -5,7 +5,7 @@
 
 #include "platform/qt/native.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // Outside a dialog a QPushButton ignores Enter; a focused button here takes it
@@ -39,4 +39,4 @@ void TButton::SetNativeText(std::string_view text) {
     PushButtonOf(*this)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QPalette>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 QColor ToQColor(TColor color) {
     const QPalette palette = QApplication::palette();
@@ -18,4 +18,4 @@ QColor ToQColor(TColor color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

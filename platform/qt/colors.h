@@ -5,9 +5,9 @@
 
 class QColor;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // The colour to paint with; a system colour comes from the application palette.
 QColor ToQColor(TColor color);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,7 +4,7 @@
 #include "platform/qt/native.h"
 #include "platform/qt/pixels.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TControl::TControl(TComponent* owner, std::unique_ptr<TNativeControl> native, TColor color)
     : TComponent(owner), ColorValue(color), NativeValue(std::move(native)) {}
@@ -39,4 +39,4 @@ void TControl::ApplyBounds() {
         ToLogical(BoundsLeft, BoundsTop, BoundsWidth, BoundsHeight, DevicePixelRatioOf(*this)));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -6,7 +6,7 @@
 
 #include "platform/qt/native.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // QLineEdit already selects all on Tab and Shift+Tab focus, and passes Enter
 // and Escape on to its window, which presses nothing: no dialog, no default
@@ -25,4 +25,4 @@ void TEdit::SetNativeText(std::string_view text) {
     LineEditOf(*this)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 void ShowErrorBox(const QString& caption, const QString& text, QWidget* parent) {
     // Either may be destroyed while the box is open.
@@ -25,4 +25,4 @@ void ShowErrorBox(const QString& caption, const QString& text, QWidget* parent) 
     }
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -6,7 +6,7 @@
 class QString;
 class QWidget;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // Shows the box over parent (none: on its own) and returns once OK has
 // closed it. The window that was active before then gets the activation back
@@ -14,4 +14,4 @@ namespace rotavix {
 // not do that by itself, and typing would go nowhere.
 void ShowErrorBox(const QString& caption, const QString& text, QWidget* parent);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 std::string_view MapFontFace(std::string_view name) {
     if (name == "MS Sans Serif") return "Sans Serif";
@@ -28,4 +28,4 @@ int TextHeight(const TFontResource& font, int pixelsPerInch, double devicePixelR
     return static_cast<int>(std::lround(metrics.height() * devicePixelRatio));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,7 +8,7 @@
 
 class QFont;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // "MS Sans Serif", the classic dialog face, becomes the system's sans-serif
 // face; other names are looked up as they are.
@@ -22,4 +22,4 @@ QFont MakeFont(const TFontResource& font, int pixelsPerInch);
 // compares: the text height of the stored layout against the one on this screen.
 int TextHeight(const TFontResource& font, int pixelsPerInch, double devicePixelRatio);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

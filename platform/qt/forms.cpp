@@ -13,7 +13,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/native.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // The form's window: reports its first activation to the form, and ends the
@@ -157,4 +157,4 @@ void TForm::SetNativeText(std::string_view text) {
     WindowOf(*this)->setWindowTitle(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

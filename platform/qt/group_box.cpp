@@ -4,7 +4,7 @@
 
 #include "platform/qt/native.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 QGroupBox* GroupBoxOf(const TGroupBox& box) { return static_cast<QGroupBox*>(WidgetOf(box)); }
@@ -21,4 +21,4 @@ void TGroupBox::SetNativeText(std::string_view text) {
     GroupBoxOf(*this)->setTitle(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -7,7 +7,7 @@
 
 #include "platform/qt/native.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 QLabel* LabelOf(const TLabel& label) { return static_cast<QLabel*>(WidgetOf(label)); }
@@ -42,4 +42,4 @@ void TLabel::AdjustSize() {
               static_cast<int>(std::ceil(metrics.height() * ratio)));
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,7 +8,7 @@
 
 #include "platform/qt/error_box.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 std::string ExecutableFileName() {
     // readlink does not say how long the path is: grow until it fits.
@@ -29,4 +29,4 @@ void ShowMathErrorBox(std::string_view text) {
                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), nullptr);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

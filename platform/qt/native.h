@@ -21,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TNativeControl {
     explicit TNativeControl(QWidget* widget, QPalette::ColorRole colorRole = QPalette::Window)
@@ -60,4 +60,4 @@ QScrollArea* WindowOf(const TForm& form);
 // Device pixels per Qt pixel where the control is shown: its form's screen.
 double DevicePixelRatioOf(const TControl& control);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

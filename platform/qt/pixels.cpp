@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TScreenPixels ScreenPixels() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -24,4 +24,4 @@ QRect ToLogical(int left, int top, int width, int height, double devicePixelRati
     return QRect(x, y, edge(left + width) - x, edge(top + height) - y);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

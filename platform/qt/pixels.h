@@ -8,7 +8,7 @@
 
 class QRect;
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TScreenPixels {
     int PixelsPerInch;        // device pixels per inch: Qt's logical dpi times the ratio
@@ -22,4 +22,4 @@ TScreenPixels ScreenPixels();
 // rectangles that touch in device pixels still touch.
 QRect ToLogical(int left, int top, int width, int height, double devicePixelRatio);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 struct THeldMessage {
@@ -73,4 +73,4 @@ TPlatformStartWatch::~TPlatformStartWatch() {
     Held.clear();
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

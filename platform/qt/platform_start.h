@@ -7,7 +7,7 @@
 // process with status 1. Any other messages Qt gives meanwhile are held back
 // and passed on when the watch ends.
 
-namespace rotavix {
+namespace rotavix::internal {
 
 class TPlatformStartWatch {
 public:
@@ -17,4 +17,4 @@ public:
     TPlatformStartWatch& operator=(const TPlatformStartWatch&) = delete;
 };
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -7,7 +7,7 @@
 #include "platform/win32/native.h"
 #include "platform/win32/window_classes.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr wchar_t MessageWindowClass[] = L"RotavixMessages";
@@ -128,4 +128,4 @@ int StartUp(TEntryRoutine entry, char** commandLine) {
     return entry(instance, nullptr, commandLine, show);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -3,7 +3,7 @@
 #include "platform/win32/native.h"
 #include "platform/win32/window_classes.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // A plain push button, never the default one: Enter presses it only while
@@ -22,4 +22,4 @@ std::string TButton::NativeText() const { return WindowText(WindowOf(*this)); }
 
 void TButton::SetNativeText(std::string_view text) { SetWindowTextW(WindowOf(*this), Widen(text).c_str()); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

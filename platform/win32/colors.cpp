@@ -1,6 +1,6 @@
 #include "platform/win32/colors.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr TColor SystemColorFlag = 0x80000000;
@@ -21,4 +21,4 @@ void SetNativeColor(TNativeControl& native, TColor color) {
     if (native.Window != nullptr) InvalidateRect(native.Client, nullptr, TRUE);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,11 +8,11 @@
 #include "forms/colors.h"
 #include "platform/win32/native.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 COLORREF ResolveColor(TColor color);
 
 // Paints native's background in color from now on.
 void SetNativeColor(TNativeControl& native, TColor color);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,7 +4,7 @@
 #include "platform/win32/native.h"
 #include "platform/win32/window_classes.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TNativeControl::~TNativeControl() {
     if (Window != nullptr) {
@@ -78,4 +78,4 @@ void TControl::SetColor(TColor color) {
 
 void TControl::ApplyBounds() { NativeValue->Place(BoundsLeft, BoundsTop, BoundsWidth, BoundsHeight); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -1,6 +1,6 @@
 #include "platform/win32/dpi.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // Looked up by name: older Windows lack them, and a missing import would keep
@@ -36,4 +36,4 @@ int WindowDpi(HWND window) {
     return dpi;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // Per-monitor awareness (version 2 where Windows has it), set once per
 // process before its first window; on a Windows without it, system awareness.
@@ -14,4 +14,4 @@ void BecomeDpiAware();
 // Device pixels per inch where window is.
 int WindowDpi(HWND window);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -3,7 +3,7 @@
 #include "platform/win32/native.h"
 #include "platform/win32/window_classes.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // The standard single-line edit control with a sunken border. A limit of 0
@@ -25,4 +25,4 @@ std::string TEdit::NativeText() const { return WindowText(WindowOf(*this)); }
 
 void TEdit::SetNativeText(std::string_view text) { SetWindowTextW(WindowOf(*this), Widen(text).c_str()); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // With an owner, a message box disables only that window; the others of the
@@ -52,4 +52,4 @@ void ShowErrorBox(const std::wstring& caption, const std::wstring& text, HWND ow
     }
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

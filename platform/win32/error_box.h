@@ -7,11 +7,11 @@
 
 #include <string>
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // Shows the box over owner (null: on its own, task-modal) and returns once OK
 // has closed it. The window that was active before then has the activation
 // back, and its focus where it was.
 void ShowErrorBox(const std::wstring& caption, const std::wstring& text, HWND owner);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

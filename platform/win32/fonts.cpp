@@ -2,7 +2,7 @@
 
 #include "platform/win32/native.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 std::string_view MapFontFace(std::string_view name) {
     if (name == "MS Sans Serif") return "MS Shell Dlg 2";
@@ -39,4 +39,4 @@ int TextHeight(const TFontResource& font) {
     return height;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

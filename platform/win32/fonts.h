@@ -10,7 +10,7 @@
 
 #include "forms/font_resource.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 // "MS Sans Serif", the classic dialog face (on Windows a bitmap font in a few
 // sizes only), becomes the system's dialog face, "MS Shell Dlg 2", which
@@ -28,4 +28,4 @@ int TextHeight(const TFontResource& font);
 // The extent of text in font: its width and the line height.
 SIZE TextExtent(HFONT font, const std::wstring& text);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

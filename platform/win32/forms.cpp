@@ -9,7 +9,7 @@
 #include "platform/win32/native.h"
 #include "platform/win32/window_classes.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // A resizable frame with a caption bar, system menu, minimise and maximise
@@ -100,4 +100,4 @@ std::string TForm::NativeText() const { return WindowText(WindowOf(*this)); }
 
 void TForm::SetNativeText(std::string_view text) { SetWindowTextW(WindowOf(*this), Widen(text).c_str()); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

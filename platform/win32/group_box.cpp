@@ -3,7 +3,7 @@
 #include "platform/win32/native.h"
 #include "platform/win32/window_classes.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // A window of ours holds the group's controls, so that their notices come
@@ -38,4 +38,4 @@ std::string TGroupBox::NativeText() const { return WindowText(FrameOf(*this)); }
 
 void TGroupBox::SetNativeText(std::string_view text) { SetWindowTextW(FrameOf(*this), Widen(text).c_str()); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -4,7 +4,7 @@
 #include "platform/win32/native.h"
 #include "platform/win32/window_classes.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // Static text on one line, "&" shown as it is.
@@ -39,4 +39,4 @@ void TLabel::AdjustSize() {
     SetBounds(Left(), Top(), extent.cx, extent.cy);
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -5,7 +5,7 @@
 #include "platform/win32/error_box.h"
 #include "platform/win32/native.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 std::string ExecutableFileName() {
     // GetModuleFileNameW cuts a path that does not fit: grow until it does.
@@ -28,4 +28,4 @@ std::string ExecutableFileName() {
 // No owner: Windows disables every window of the application while it is open.
 void ShowMathErrorBox(std::string_view text) { ShowErrorBox(Widen(ExecutableFileName()), Widen(text), nullptr); }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

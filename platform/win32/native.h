@@ -12,7 +12,7 @@
 #include "platform/control.h"
 #include "platform/forms.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 struct TNativeControl {
     TNativeControl() = default;
@@ -70,4 +70,4 @@ std::string WindowText(HWND window);
 TForm* FormOf(const TControl& control);
 TNativeForm& NativeFormOf(const TForm& form);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

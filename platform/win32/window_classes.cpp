@@ -10,7 +10,7 @@
 #include "platform/button.h"
 #include "platform/win32/dpi.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr wchar_t NativeProperty[] = L"RotavixNative";
@@ -374,4 +374,4 @@ void LayOutClient(TNativeForm& form) {
     form.LayingOut = false;
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -8,7 +8,7 @@
 
 #include "platform/win32/native.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 inline constexpr wchar_t FormClass[] = L"RotavixForm";
 inline constexpr wchar_t ClientClass[] = L"RotavixClient";
@@ -45,4 +45,4 @@ TNativeControl* NativeOfWindow(HWND window);
 // the controls do not fit, the client window scrolled accordingly.
 void LayOutClient(TNativeForm& form);
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

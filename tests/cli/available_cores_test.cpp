@@ -12,7 +12,7 @@
 #include "base/available_cores.h"
 #include "core_limit.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 TEST(AvailableCores, QuotaRoundsUp) {
@@ -133,4 +133,4 @@ TEST(AvailableCores, WorkerThreadsCapped) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

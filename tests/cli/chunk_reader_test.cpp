@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/chunk_reader.h"
 #include "memory_file.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 constexpr TChunkLimits Tiny{.Bytes = 8, .Lines = 3, .LineBytes = 20};
@@ -51,6 +54,9 @@ TEST(ChunkReader, CutsAtLineEndsWithinTheLimits) {
         {"12\n34\n5678\n9",           {"12\n34\n", "5678\n", "9"},       0},  // at most 8 bytes a read
         {"abcdefghijkl\nb\n",         {"abcdefghijkl\nb\n"},             1},  // a long line grows its chunk
         {y20 + "\n" + "ok",           {y20 + "\n", "ok"},                1},  // 20 bytes: at the limit
+        {y20 + "\r\nok",              {y20 + "\r\n", "ok"},              1},  // a CR before LF is no part of it
+        {y20 + "\r",                  {y20 + "\r"},                     1},  // nor at the end of the input
+        {y20 + "\rx\nok\n",           {Oversized, "ok\n"},              1},  // a CR inside the line is
         {std::string(25, 'x') + "\nok\n", {Oversized, "ok\n"},           1},  // dropped up to its line end
         {std::string(21, 'z'),        {Oversized},                       1},  // the last line, dropped
     };
@@ -106,6 +112,24 @@ TEST(ChunkReader, HandsOverWholeLinesWithoutWaitingForMore) {
     ::close(fds[0]);
 }
 
+// Input left non-blocking by whoever shares it is waited for, not an error.
+TEST(ChunkReader, WaitsForNonBlockingInput) {
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+    TChunkReader reader(fds[0], Tiny);
+    TChunk chunk;
+    std::thread producer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(::write(fds[1], "1\n", 2), 2);
+        ::close(fds[1]);
+    });
+    std::vector<std::string> chunks;
+    EXPECT_NO_THROW(while (reader.Next(chunk, [] {})) chunks.push_back(chunk.Input));
+    producer.join();
+    EXPECT_EQ(chunks, std::vector<std::string>{"1\n"});
+    ::close(fds[0]);
+}
+
 TEST(ChunkReader, ReadErrorThrows) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -122,4 +146,4 @@ TEST(ChunkReader, ReadErrorThrows) {
 }
 
 }  // namespace
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -6,7 +6,7 @@
 
 #include <sched.h>
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 class TCoreLimit {
 public:
@@ -33,4 +33,4 @@ private:
     cpu_set_t Saved;
 };
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

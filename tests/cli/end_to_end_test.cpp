@@ -12,7 +12,7 @@
 #include "known_lines.h"
 #include "program_run.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 const std::string GimbalLockUp = "    +NAN\t  90.000\t    +NAN\tatan2: DOMAIN error\tatan2: DOMAIN error";
@@ -126,11 +126,7 @@ TEST(ConverterCommandLine, HelpStatesTheConvention) {
 TEST(ConverterCommandLine, Version) {
     const TRun run = RunConvert({"--version"});
     EXPECT_EQ(run.Status, 0);
-#if ROTAVIX_SOFTWARE_NUMERICS
-    EXPECT_EQ(run.Out, "rotavix-convert 1.2.0 (numerics: software)\n");
-#else
-    EXPECT_EQ(run.Out, "rotavix-convert 1.2.0 (numerics: x87)\n");
-#endif
+    EXPECT_EQ(run.Out, "rotavix-convert 1.2.0 (numerics: " ROTAVIX_NUMERICS_NAME ")\n");
 }
 
 TEST(ConverterOptions, ScalarLast) {
@@ -157,12 +153,15 @@ TEST(ConverterOptions, Header) {
               "A\tB\tC\tM11\tM12\tM13\tM21\tM22\tM23\tM31\tM32\tM33\n");
     EXPECT_EQ(RunConvert({"to-quaternion", "--header", "--scalar-last"}, "").Out, "");
     EXPECT_EQ(RunConvert({"to-quaternion", "--header", "--scalar-last"}, "a\tb\tc").Out, "Q2\tQ3\tQ4\tQ1\n");
+    // A header line too long to convert is still a header.
+    EXPECT_EQ(RunConvert({"to-quaternion", "--header"}, std::string((16u << 20) + 1, 'h') + "\n30\t45\t60\n").Out,
+              "Q1\tQ2\tQ3\tQ4\n" + Q30_45_60 + "\n");
 }
 
 // Many chunks' worth of lines with faults, reports and rejections: every job
 // count, up to the most allowed, writes the bytes of one job, also where the
-// program may use only one or four cores, and the default job count follows
-// that limit.
+// program may use only one or four cores, with the default job count there.
+// (DefaultFollowsTheCoreLimit counts the threads the default starts.)
 TEST(ConverterJobs, OutputIndependentOfJobCount) {
     const struct {
         int Cores;  // 0: no limit
@@ -191,6 +190,33 @@ TEST(ConverterJobs, OutputIndependentOfJobCount) {
             EXPECT_EQ(converted.Status, 0);
             EXPECT_TRUE(converted.Out == expected);  // not EXPECT_EQ: megabytes of text in a failure message
         }
+    }
+}
+
+// A failure ends the run at once also while the producer has nothing more to
+// give and keeps the input open, as `tail -f` does: the reader waiting for
+// input is woken. (Not on Windows, where a read waiting for input cannot be
+// woken: there only one job's run ends at once.)
+TEST(ConverterStreamErrors, EndWhileTheInputIsIdle) {
+    const struct {
+        std::string Jobs;
+        TOutput Output;
+        std::string Err;
+    } rows[] = {
+        {"1", TOutput::DeviceFull, "cannot write output: No space left on device"},
+        {"8", TOutput::DeviceFull, "cannot write output: No space left on device"},
+        {"8", TOutput::ClosedPipe, "cannot write output: Broken pipe"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Jobs + " / " + row.Err);
+#if ROTAVIX_CONVERTER_ON_WINDOWS
+        if (row.Jobs != "1") continue;
+#endif
+        TConvertProcess process({"to-quaternion", "--jobs", row.Jobs}, row.Output);
+        process.Send("30\t45\t60\n1\t2\t3\n", true);
+        EXPECT_TRUE(process.Exchange(2.0)) << "still running after 2 s";
+        EXPECT_EQ(process.Wait(1), 1);
+        EXPECT_EQ(process.Err, "rotavix-convert: " + row.Err + "\n");
     }
 }
 
@@ -231,4 +257,4 @@ TEST(ConverterStreamErrors, EndWithMessageAndStatus) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

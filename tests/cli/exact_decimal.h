@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 // The significant digits of a value and the power of ten of the last one:
 // value = Digits * 10^LastPower, Digits without leading zeros.
@@ -65,4 +65,4 @@ inline std::string DecimalText(const TDecimalDigits& d, bool scientific) {
     return text + 'e' + std::to_string(length - 1 + d.LastPower);
 }
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

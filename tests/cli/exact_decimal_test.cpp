@@ -8,7 +8,7 @@
 
 #include "exact_decimal.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 TEST(ExactDecimal, TiesAndThresholds) {
@@ -46,4 +46,4 @@ TEST(ExactDecimal, LongExpansions) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -10,7 +10,7 @@
 #include "known_lines.h"
 #include "program_run.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using namespace std::string_literals;
@@ -49,7 +49,10 @@ const std::vector<THostileCase>& HostileCases() {
         {"100000 digits: 1000...",          Repeated("1", 99'999, '0', "\t45\t60\n"),      Overflow + "\n"},
         {"100000 digits: 0.000...1",        Repeated("0.", 99'998, '0', "1\t45\t60\n"),    Q0_45_60 + "\n"},
         {"line at the length limit",        Repeated("30.", LineLimit - 9, '0', "\t45\t60\n"), Q30_45_60 + "\n"},
+        {"CR LF line at the length limit",  Repeated("30.", LineLimit - 9, '0', "\t45\t60\r\n"), Q30_45_60 + "\n"},
         {"line beyond the length limit",    std::string(LineLimit + 1, '7') + "\n30\t45\t60\n",
+                                            "error: line is longer than 16777216 bytes\n" + Q30_45_60 + "\n"},
+        {"CR LF line beyond the limit",     Repeated("30.", LineLimit - 8, '0', "\t45\t60\r\n30\t45\t60\n"),
                                             "error: line is longer than 16777216 bytes\n" + Q30_45_60 + "\n"},
         {"last line beyond the limit",      std::string(LineLimit + 1, '\t'),     "error: line is longer than 16777216 bytes\n"},
     };
@@ -83,4 +86,4 @@ TEST(ConverterHostileInput, AllRowsInOneStream) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 // A file descriptor positioned at the start of text.
 inline int FileWith(const std::string& text) {
@@ -24,4 +24,4 @@ inline std::string Contents(int fd) {
     return text;
 }
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -4,17 +4,23 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <stdexcept>
+#include <chrono>
+#include <limits>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
+
+using TClock = std::chrono::steady_clock;
 
 void Check(bool ok, const char* what) {
     if (!ok) throw std::system_error(errno, std::generic_category(), what);
@@ -35,9 +41,16 @@ void Close(int& fd) {
     fd = -1;
 }
 
+constexpr double Forever = std::numeric_limits<double>::infinity();
+
+TClock::time_point After(double seconds) {
+    if (seconds == Forever) return TClock::time_point::max();
+    return TClock::now() + std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(seconds));
+}
+
 }  // namespace
 
-TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TOutput output, TInput from) {
+TConvertProcess::TConvertProcess(const std::vector<std::string>& args, TOutput output, TInput from) {
     ::signal(SIGPIPE, SIG_IGN);  // the child may stop reading its input early
     TPipe in, out, err;
     int outTarget = out.Write;
@@ -59,53 +72,135 @@ TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TO
     argv.push_back(nullptr);
 
     if (output == TOutput::ClosedPipe) Close(out.Read);
-    pid_t pid;
-    // The child starts with SIGPIPE at its default, as from a shell: ignoring
-    // it is the program's own business, not something inherited from here.
+    // The child starts with these signals at their defaults and none blocked,
+    // as from a shell: ignoring or catching them is the program's own
+    // business, not something inherited from here.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t defaults;
+    sigset_t defaults, none;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+    sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int spawned = posix_spawn(&pid, ROTAVIX_CONVERT_PATH, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const int spawned = posix_spawn(&Child, ROTAVIX_CONVERT_PATH, &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (outTarget != out.Write) ::close(outTarget);
     Close(in.Read);
     Close(out.Write);
     Close(err.Write);
-    if (spawned != 0) throw std::system_error(spawned, std::generic_category(), "posix_spawn");
-
-    TRun run;
+    Input = in.Write;
+    OutRead = out.Read;
+    ErrRead = err.Read;
+    if (spawned != 0) {
+        Close(Input);
+        Close(OutRead);
+        Close(ErrRead);
+        throw std::system_error(spawned, std::generic_category(), "posix_spawn");
+    }
     // Never block on a full input pipe while the child waits for its output to be read.
-    Check(::fcntl(in.Write, F_SETFL, O_NONBLOCK) == 0, "fcntl");
-    if (input.empty()) Close(in.Write);
+    Check(::fcntl(Input, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+}
+
+TConvertProcess::~TConvertProcess() {
+    if (Status < 0) {
+        ::kill(Child, SIGKILL);
+        Wait(Forever);
+    }
+    Close(Input);
+    Close(OutRead);
+    Close(ErrRead);
+}
+
+void TConvertProcess::Send(std::string_view input, bool keepOpen) {
+    Pending = input;
+    KeepOpen = keepOpen;
+    if (Pending.empty() && !KeepOpen) Close(Input);
+}
+
+void TConvertProcess::WriteSome() {
+    const ssize_t n = ::write(Input, Pending.data(), std::min<std::size_t>(Pending.size(), 1 << 16));
+    if (n > 0) Pending.remove_prefix(static_cast<std::size_t>(n));
+    if (n < 0 && errno != EAGAIN && errno != EINTR) Pending = {};  // EPIPE: it stopped reading
+    if (Pending.empty() && !KeepOpen) Close(Input);
+}
+
+bool TConvertProcess::Exchange(double seconds, const std::function<bool()>& until) {
+    const auto deadline = After(seconds);
     char block[1 << 16];
-    for (;;) {
-        pollfd fds[3] = {{in.Write, POLLOUT, 0}, {out.Read, POLLIN, 0}, {err.Read, POLLIN, 0}};
-        if (fds[0].fd < 0 && fds[1].fd < 0 && fds[2].fd < 0) break;
-        Check(::poll(fds, 3, -1) >= 0 || errno == EINTR, "poll");
-        if (fds[0].revents != 0) {
-            ssize_t n = ::write(in.Write, input.data(), std::min(input.size(), sizeof block));
-            if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
-            if ((n < 0 && errno != EAGAIN && errno != EINTR) || input.empty()) Close(in.Write);  // EPIPE: it stopped reading
-        }
-        for (auto [index, text] : {std::pair{1, &run.Out}, std::pair{2, &run.Err}}) {
+    while (!(until && until())) {
+        if (OutRead < 0 && ErrRead < 0) return true;
+        pollfd fds[3] = {{Pending.empty() ? -1 : Input, POLLOUT, 0}, {OutRead, POLLIN, 0}, {ErrRead, POLLIN, 0}};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now()).count();
+        if (left <= 0) return false;
+        const int ready = ::poll(fds, 3, static_cast<int>(std::min<long long>(left, 1000)));
+        Check(ready >= 0 || errno == EINTR, "poll");
+        if (fds[0].revents != 0) WriteSome();
+        for (auto [index, text] : {std::pair{1, &Out}, std::pair{2, &Err}}) {
             if (fds[index].revents == 0) continue;
-            int& fd = index == 1 ? out.Read : err.Read;
-            ssize_t n = ::read(fd, block, sizeof block);
+            int& fd = index == 1 ? OutRead : ErrRead;
+            const ssize_t n = ::read(fd, block, sizeof block);
             if (n > 0)
                 text->append(block, static_cast<std::size_t>(n));
             else
                 Close(fd);
         }
     }
-    int status = 0;
-    Check(::waitpid(pid, &status, 0) == pid, "waitpid");
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+bool TConvertProcess::FillOutputPipe(double seconds) {
+    // A write stops when the pipe has no free page, which it may hold part
+    // full: whenever the output stops growing short of the capacity, it is
+    // read, and the next write starts on empty pages, which it fills.
+    const int capacity = ::fcntl(OutRead, F_GETPIPE_SZ);
+    Check(capacity > 0, "F_GETPIPE_SZ");
+    for (auto [deadline, before] = std::pair{After(seconds), -1};;) {
+        int unread = 0;
+        Check(::ioctl(OutRead, FIONREAD, &unread) == 0, "FIONREAD");
+        if (unread >= capacity) return true;
+        if (TClock::now() >= deadline) return false;
+        if (unread > 0 && unread == before) {
+            const std::size_t size = Out.size();
+            Out.resize(size + static_cast<std::size_t>(unread));
+            const ssize_t n = ::read(OutRead, Out.data() + size, static_cast<std::size_t>(unread));
+            Out.resize(size + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+            unread = -1;
+        }
+        before = unread;
+        pollfd input{Pending.empty() ? -1 : Input, POLLOUT, 0};  // input goes on, for the output to come
+        Check(::poll(&input, 1, 2) >= 0 || errno == EINTR, "poll");
+        if (input.revents != 0) WriteSome();
+    }
+}
+
+int TConvertProcess::Wait(double seconds) {
+    const auto deadline = After(seconds);
+    while (Status < 0) {
+        int status = 0;
+        const pid_t ended = ::waitpid(Child, &status, seconds == Forever ? 0 : WNOHANG);
+        Check(ended >= 0 || errno == EINTR, "waitpid");
+        if (ended == Child) {
+            Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        } else {
+            if (TClock::now() >= deadline) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    return Status;
+}
+
+TRun RunConvert(const std::vector<std::string>& args, std::string_view input, TOutput output, TInput from) {
+    TConvertProcess process(args, output, from);
+    process.Send(input);
+    process.Exchange(Forever);
+    TRun run;
+    run.Status = process.Wait(Forever);
+    run.Out = std::move(process.Out);
+    run.Err = std::move(process.Err);
     return run;
 }
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

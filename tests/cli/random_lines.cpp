@@ -26,9 +26,9 @@
 
 namespace {
 
-using rotavix::test::DecimalText;
-using rotavix::test::ExactDecimal;
-using rotavix::test::TDecimalDigits;
+using rotavix::internal::test::DecimalText;
+using rotavix::internal::test::ExactDecimal;
+using rotavix::internal::test::TDecimalDigits;
 
 // splitmix64: small, fast, and the same sequence everywhere.
 class TRandom {

@@ -7,6 +7,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,7 +18,7 @@
 #include "known_lines.h"
 #include "memory_file.h"
 
-namespace rotavix::cli {
+namespace rotavix::internal {
 namespace {
 
 constexpr TChunkLimits Tiny{.Bytes = 16, .Lines = 2, .LineBytes = 40};
@@ -136,21 +138,28 @@ TEST(StreamConverter, HeaderOnlyOnTheFirstLine) {
     }
 }
 
+// A write error ends the run while the producer, idle, keeps its input open:
+// the reader waiting for input is woken. A read error ends it too.
 TEST(StreamConverter, FailuresStopTheRun) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const int in = FileWith("1\n2\n3\n");
     for (unsigned jobs : {1u, 4u}) {
         SCOPED_TRACE(jobs);
         const TStreamOptions options = Options(TDirection::ToQuaternion, jobs);
-        EXPECT_EQ(ConvertStream(pipeFds[1], pipeFds[1], options), "cannot read input: Bad file descriptor");
-        ::lseek(in, 0, SEEK_SET);
-        EXPECT_EQ(ConvertStream(in, pipeFds[0], options), "cannot write output: Bad file descriptor");
+        int in[2], out[2];
+        ASSERT_EQ(::pipe(in), 0);
+        ASSERT_EQ(::pipe(out), 0);
+        ASSERT_EQ(::write(in[1], "1\n2\n3\n", 6), 6);
+        std::promise<std::string> failure;
+        std::future<std::string> ended = failure.get_future();
+        std::thread run([&] { failure.set_value(ConvertStream(in[0], out[0], options)); });  // out[0] cannot be written
+        const bool stopped = ended.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        EXPECT_TRUE(stopped) << "still running after 2 s";
+        ::close(in[1]);  // lets it end if it did not
+        run.join();
+        EXPECT_EQ(ended.get(), "cannot write output: Bad file descriptor");
+        EXPECT_EQ(ConvertStream(out[1], out[1], options), "cannot read input: Bad file descriptor");
+        for (int fd : {in[0], out[0], out[1]}) ::close(fd);
     }
-    ::close(in);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
 }
 
 }  // namespace
-}  // namespace rotavix::cli
+}  // namespace rotavix::internal

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 // One conversion: its command, its texts, and the line it prints.
 struct TLineCase {
@@ -42,4 +42,4 @@ inline const std::vector<TLineCase>& ContractLineCases() {
     return cases;
 }
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

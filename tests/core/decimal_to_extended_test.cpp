@@ -24,7 +24,7 @@
 #include <stdlib.h>
 #endif
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr std::int64_t MaxInt64 = std::numeric_limits<std::int64_t>::max();
@@ -387,4 +387,4 @@ TEST(NarrowToDouble, MatchesTheX87Unit) {
 #endif
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

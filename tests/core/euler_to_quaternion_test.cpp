@@ -9,7 +9,7 @@
 #include "rotation/euler_to_quaternion.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -145,7 +145,7 @@ TEST(EulerToQuaternion, SetsItsOwnX87Mode) {
 TEST(EulerToQuaternion, NumbersTakeThePlaceOfTexts) {
     const struct {
         std::array<std::string_view, 3> Texts;
-        std::array<double, 3> Numbers;
+        std::array<TFieldReading, 3> Numbers;
     } rows[] = {
         {{"30", "45", "60"},                {30, 45, 60}},
         {{"-150", "-30", "90"},             {-150, -30, 90}},  // a negative radicand
@@ -172,10 +172,14 @@ TEST(EulerToQuaternion, NumbersTakeThePlaceOfTexts) {
         EXPECT_EQ(conversion.AngleText, TAngleTexts{});
         EXPECT_EQ(conversion.QuatText, TQuatTexts{});
     }
-    // Faults as from texts: an overflowing store stops the group, a NaN the sign test.
+    // Faults as from texts: an overflowing store or a reading's overflow
+    // stops the group at its field, a NaN the sign test.
     TLoggedConversion overflow;
     EXPECT_THROW(EulerToQuaternion(overflow, {10, 3.4028235677973366e38, 20}), EOverflow);
     EXPECT_EQ(WrittenFields(overflow.State), "DegA");
+    TLoggedConversion readOverflow;
+    EXPECT_THROW(EulerToQuaternion(readOverflow, {10, 20, TFieldReading(0, TFieldFault::Overflow, 6)}), EOverflow);
+    EXPECT_EQ(WrittenFields(readOverflow.State), "DegA DegB");
     TLoggedConversion nan;
     EXPECT_THROW(EulerToQuaternion(nan, {10, std::nan(""), 20}), EInvalidOp);
 }
@@ -233,7 +237,7 @@ TEST(EulerToQuaternion, WritesEveryFieldInOrder) {
 // All four components are computed before the first text; each text is
 // formatted into its buffer just before it is handed over.
 TEST(EulerToQuaternion, HandsOverEachTextBeforeFormattingTheNext) {
-    TConversion conversion{test::SentinelState(), {}, {"q1", "q2", "q3", "q4"}};
+    TConversion conversion{test::SentinelState(), {}, {"q1", "q2", "q3", "q4"}, {}};
     const TRotationState& state = conversion.State;
     const TQuatTexts& quatText = conversion.QuatText;
     TEvents seen;
@@ -248,4 +252,4 @@ TEST(EulerToQuaternion, HandsOverEachTextBeforeFormattingTheNext) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

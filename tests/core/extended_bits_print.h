@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <ostream>
 
-#include "rotation/extended_bits.h"
+#include "extended/extended_bits.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 inline void PrintTo(const TExtendedBits& bits, std::ostream* os) {
     char text[24];
@@ -21,4 +21,4 @@ constexpr TExtendedBits Ext(std::uint16_t signExponent, std::uint64_t significan
     return {significand, signExponent};
 }
 
-}  // namespace rotavix
+}  // namespace rotavix::internal

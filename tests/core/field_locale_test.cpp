@@ -13,7 +13,7 @@
 #include "rotation/quaternion_to_euler.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -72,4 +72,4 @@ TEST_F(DecimalCommaLocale, Conversions) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

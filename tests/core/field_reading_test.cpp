@@ -1,5 +1,6 @@
-// Reading field texts: the restricted number syntax, the comma fold and the
-// value rules, with the fast exact path cross-checked against glibc.
+// Reading field texts: the restricted number syntax, the comma fold, the value
+// rules and where reading stops, with the fast exact path cross-checked
+// against glibc, by every way a text reaches the reader.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "fieldtext/field_text.h"
-#include "fieldtext/plain_decimal.h"
 #include "base/exceptions.h"
+#include "fieldtext/field_reading.h"
+#include "fieldtext/field_text.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -37,14 +38,32 @@ struct TReadRow {
 // digits, points, commas and signs must never join the number.
 const char* const Followers[] = {"9999999999999999", ".,-+.,-+.,-+.,-+", "\t0,5\t1.5\t-2\t3,\n"};
 
-// ReadFieldNumber's value, and the same read in place from a line.
-std::vector<double> EveryReading(const std::string& text) {
-    TFieldText buffer, scratch;
-    std::vector<double> values{ReadFieldNumber(text, buffer)};
+// What the reader finds in text where it lies in a block of what may follow it:
+// the 16 bytes from its start are readable, so a short plain decimal is read
+// in one load.
+std::vector<TFieldReading> InPlaceReadings(const std::string& text) {
+    std::vector<TFieldReading> readings;
     for (const char* follower : Followers) {
         const std::string line = text + follower;
-        values.push_back(static_cast<double>(ReadFieldInPlace(std::string_view(line).substr(0, text.size()), scratch)));
+        readings.push_back(ReadFieldText(std::string_view(line).substr(0, text.size()), line.size()));
     }
+    return readings;
+}
+
+// The text read alone, with nothing readable beyond it: by the scanner.
+TFieldReading AloneReading(const std::string& text) { return ReadFieldText(text, text.size()); }
+
+// The value of a reading, its fault raised as ReadFieldNumber raises it.
+double ValueOf(const TFieldReading& reading) {
+    if (reading.Fault == TFieldFault::Overflow) throw EOverflow();
+    return reading.Value;
+}
+
+// ReadFieldNumber's value, and what the reader finds alone and in place.
+std::vector<double> EveryReading(const std::string& text) {
+    TFieldText buffer;
+    std::vector<double> values{ReadFieldNumber(text, buffer), ValueOf(AloneReading(text))};
+    for (const TFieldReading& reading : InPlaceReadings(text)) values.push_back(ValueOf(reading));
     return values;
 }
 
@@ -115,6 +134,8 @@ TEST(ReadFieldNumber, DecimalComma) {
         {"1,000.5",              1.0},  // "1.000.5": the second point ends it
         {",5",                   0.5},
         {"1.5,7",                1.5},  // "1.5.7"
+        {"0,000000000000000000000000000000000000001", 1e-39},  // past the short decimals' reach
+        {"-12345678901234567890,5", -12345678901234567890.5},
     });
 }
 
@@ -176,11 +197,48 @@ TEST(ReadFieldNumber, WrittenExponentBeyondTheExtendedRange) {
     });
 }
 
+// The reader returns the fault as a value, with where it stopped;
+// ReadFieldNumber raises it.
 TEST(ReadFieldNumber, OverflowOfTheExtendedRange) {
-    const char* rows[] = {"2e4932", "-2e4932", "20000e4929", "1.19e4932", ("1" "00000000000000000000e4920")};
-    for (const char* text : rows) {
+    const std::string rows[] = {"2e4932", "-2e4932", "20000e4929", "1.19e4932", "1,19e4932",
+                                "1" "00000000000000000000e4920"};
+    for (const std::string& text : rows) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(EveryReading(text), EOverflow);
+        TFieldText buffer;
+        EXPECT_THROW(ReadFieldNumber(text, buffer), EOverflow);
+        std::vector<TFieldReading> readings = InPlaceReadings(text);
+        readings.push_back(AloneReading(text));
+        for (const TFieldReading& reading : readings) {
+            EXPECT_EQ(reading.Fault, TFieldFault::Overflow);
+            EXPECT_EQ(reading.Stop, text.size());
+        }
+    }
+}
+
+struct TStopRow {
+    const char* text;
+    std::size_t stop;  // the length of the number's text
+};
+
+TEST(ReadFieldText, StopsWhereTheNumberEnds) {
+    const TStopRow rows[] = {
+        {"",          0}, {"abc",       0}, {"-",         0}, {"- 5",       0}, {"+inf",     0},
+        {".",         0}, {"e5",        0}, {"   ",       0},
+        {"12.5",      4}, {"  -12.5",   7}, {"12abc",     2}, {"5.",        2}, {".5",       2},
+        {"1.2.3",     3}, {"1,5,7",     3}, {"1,000.5",   5}, {"0,5",       3},
+        {"2e",        1}, {"2e+",       1}, {"2e-x",      1}, {"1.5e3",     5}, {"1E+03x",   5},
+        {"+INF",      4}, {"-INFINITY", 4}, {"  +NAN(1)", 6}, {"0.000",     5}, {"1e-9999",  7},
+        {"9e9999",    6}, {"1 000",     1}, {"0x1F",      1},
+        {"123456789012345678901234567890", 30},
+    };
+    for (const TStopRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << '"' << row.text << '"');
+        std::vector<TFieldReading> readings = InPlaceReadings(row.text);
+        readings.push_back(AloneReading(row.text));
+        for (const TFieldReading& reading : readings) {
+            EXPECT_EQ(reading.Fault, TFieldFault::None);
+            EXPECT_EQ(reading.Stop, row.stop);
+        }
     }
 }
 
@@ -196,15 +254,10 @@ double ReferenceValue(const std::string& text) {
     return static_cast<double>(strtold_l(text.c_str(), nullptr, c));
 }
 
-// ConvertFieldText's value, the buffer's and the in-place reading's, for texts
-// without a comma (which only the last folds).
+// The scanner's value and every reading's.
 std::vector<double> EveryConversion(const std::string& text) {
-    std::vector<double> values{ConvertFieldText(text), ConvertFieldBuffer(text)};
-    TFieldText scratch;
-    for (const char* follower : Followers) {
-        const std::string line = text + follower;
-        values.push_back(static_cast<double>(ReadFieldInPlace(std::string_view(line).substr(0, text.size()), scratch)));
-    }
+    std::vector<double> values = EveryReading(text);
+    values.push_back(ValueOf(detail::ScanFieldText(text)));
     return values;
 }
 
@@ -289,6 +342,7 @@ TEST(ReadFieldNumber, NearDoubleMidpointsMatchesGlibcRounding) {
 struct TReference {
     bool overflow = false;
     double value = 0;
+    std::size_t stop = 0;  // where strtold_l stopped
 };
 
 TReference ReferenceReading(const std::string& text) {
@@ -296,17 +350,18 @@ TReference ReferenceReading(const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;
     const long double extended = strtold_l(begin, &end, c);
+    const auto stop = static_cast<std::size_t>(end - begin);
     const char* p = begin;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
     const bool negative = *p == '-';
     const double zero = negative ? -0.0 : 0.0;
-    if (end == begin || extended == 0) return {false, zero};
+    if (end == begin || extended == 0) return {false, zero, stop};
     long written = 0;
     for (const char* e = p; e < end; ++e)
         if (*e == 'e' || *e == 'E') written = std::strtol(e + 1, nullptr, 10);  // saturates at LONG_MAX
-    if (written > 4932) return {false, negative ? -Inf : Inf};
-    if (written < -4932) return {false, zero};
-    if (std::isinf(extended)) return {true, 0};
+    if (written > 4932) return {false, negative ? -Inf : Inf, stop};
+    if (written < -4932) return {false, zero, stop};
+    if (std::isinf(extended)) return {true, 0, stop};
     const long double magnitude = std::fabs(extended);
     double narrowed;
     if (magnitude >= 0x1p1024L) {
@@ -320,7 +375,7 @@ TReference ReferenceReading(const std::string& text) {
     } else {
         narrowed = static_cast<double>(magnitude);
     }
-    return {false, negative ? -narrowed : narrowed};
+    return {false, negative ? -narrowed : narrowed, stop};
 }
 
 std::string RandomText(std::mt19937_64& random) {
@@ -364,10 +419,16 @@ TEST(ReadFieldNumber, MatchesGlibcOverTheWholeSyntax) {
             ASSERT_THROW(EveryConversion(text), EOverflow);
         else
             ExpectEveryConversion(text, expected.value);
+        std::vector<TFieldReading> readings = InPlaceReadings(text);
+        readings.push_back(detail::ScanFieldText(text));
+        for (const TFieldReading& reading : readings) {
+            ASSERT_EQ(reading.Fault, expected.overflow ? TFieldFault::Overflow : TFieldFault::None);
+            ASSERT_EQ(reading.Stop, expected.stop);
+        }
     }
 }
 
 #endif  // x86-64 glibc
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

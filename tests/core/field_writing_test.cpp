@@ -13,7 +13,7 @@
 #include "fieldtext/field_text.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 struct TWriteRow {
@@ -80,6 +80,9 @@ TEST(WriteFieldNumber, LongTextsAreNotCut) {
         {-16777216.0f,          "-16777216.00000", "-16777216.000"},
         {0x1.fffffep127f,       "340282346638528859811704183484516925440.00000",
                                 "340282346638528859811704183484516925440.000"},
+        // The longest text of all, 46 characters: the library's text buffers hold it.
+        {-0x1.fffffep127f,      "-340282346638528859811704183484516925440.00000",
+                                "-340282346638528859811704183484516925440.000"},
     });
 }
 
@@ -174,4 +177,4 @@ TEST(WriteFieldNumber, MatchesPrintfOnTies) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

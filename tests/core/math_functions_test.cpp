@@ -12,7 +12,7 @@
 #include "rotation/math_functions.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -29,10 +29,10 @@ TEST(SinCos, TotalLossOfSignificanceIsAQuietPositiveNaN) {
         double x;
     };
     const Row rows[] = {
-        {"sin(2^53)",   rotavix::sin, 0x1p53},  {"cos(-2^53)", rotavix::cos, -0x1p53},
-        {"sin(-2^60)",  rotavix::sin, -0x1p60}, {"sin(+inf)",  rotavix::sin, Inf},
-        {"cos(-inf)",   rotavix::cos, -Inf},    {"cos(NaN)",   rotavix::cos, NaN},
-        {"sin(-NaN)",   rotavix::sin, -NaN},
+        {"sin(2^53)",   rotavix::internal::sin, 0x1p53},  {"cos(-2^53)", rotavix::internal::cos, -0x1p53},
+        {"sin(-2^60)",  rotavix::internal::sin, -0x1p60}, {"sin(+inf)",  rotavix::internal::sin, Inf},
+        {"cos(-inf)",   rotavix::internal::cos, -Inf},    {"cos(NaN)",   rotavix::internal::cos, NaN},
+        {"sin(-NaN)",   rotavix::internal::sin, -NaN},
     };
     TEventLog log;
     for (const Row& row : rows) {
@@ -46,11 +46,11 @@ TEST(SinCos, TotalLossOfSignificanceIsAQuietPositiveNaN) {
 
 TEST(SinCos, BelowTwoToThe53IsANumber) {
     const double largestBelow = 0x1.fffffffffffffp52;
-    EXPECT_FALSE(IsNaN(rotavix::sin(largestBelow)));
-    EXPECT_FALSE(IsNaN(rotavix::cos(-largestBelow)));
-    EXPECT_EQ(Bits(rotavix::sin(0.0)), Bits(TExtended{0.0}));
-    EXPECT_EQ(Bits(rotavix::sin(-0.0)), Bits(TExtended{-0.0}));
-    EXPECT_EQ(Bits(rotavix::cos(-0.0)), Bits(TExtended{1.0}));
+    EXPECT_FALSE(IsNaN(rotavix::internal::sin(largestBelow)));
+    EXPECT_FALSE(IsNaN(rotavix::internal::cos(-largestBelow)));
+    EXPECT_EQ(Bits(rotavix::internal::sin(0.0)), Bits(TExtended{0.0}));
+    EXPECT_EQ(Bits(rotavix::internal::sin(-0.0)), Bits(TExtended{-0.0}));
+    EXPECT_EQ(Bits(rotavix::internal::cos(-0.0)), Bits(TExtended{1.0}));
 }
 
 // The conversions take sine and cosine from one FSINCOS. Every float below
@@ -62,16 +62,16 @@ TEST(SinCos, SameBitsAsSinAndCos) {
         for (std::uint32_t sign : {0u, 0x80000000u}) {
             const double x = std::bit_cast<float>(magnitude | sign);
             TExtended sine, cosine;
-            rotavix::sincos(x, sine, cosine);
-            ASSERT_EQ(Bits(sine), Bits(rotavix::sin(x))) << x;
-            ASSERT_EQ(Bits(cosine), Bits(rotavix::cos(x))) << x;
+            rotavix::internal::sincos(x, sine, cosine);
+            ASSERT_EQ(Bits(sine), Bits(rotavix::internal::sin(x))) << x;
+            ASSERT_EQ(Bits(cosine), Bits(rotavix::internal::cos(x))) << x;
             ++compared;
         }
     }
     EXPECT_GT(compared, 700000);
     for (double x : {0x1p53, -0x1p53, Inf, -Inf, NaN}) {
         TExtended sine, cosine;
-        rotavix::sincos(x, sine, cosine);
+        rotavix::internal::sincos(x, sine, cosine);
         EXPECT_EQ(Bits(sine), PositiveNaN) << x;
         EXPECT_EQ(Bits(cosine), PositiveNaN) << x;
     }
@@ -79,16 +79,16 @@ TEST(SinCos, SameBitsAsSinAndCos) {
 
 TEST(Sqrt, ZerosReturnThemselvesSilently) {
     TEventLog log;
-    EXPECT_EQ(Bits(rotavix::sqrt(0.0)), Bits(TExtended{0.0}));
-    EXPECT_EQ(Bits(rotavix::sqrt(-0.0)), Bits(TExtended{-0.0}));
+    EXPECT_EQ(Bits(rotavix::internal::sqrt(0.0)), Bits(TExtended{0.0}));
+    EXPECT_EQ(Bits(rotavix::internal::sqrt(-0.0)), Bits(TExtended{-0.0}));
     EXPECT_EQ(log.ReportCount(), 0);
 }
 
 TEST(Sqrt, CorrectlyRoundedToExtended) {
-    EXPECT_EQ(Bits(rotavix::sqrt(4.0)), Bits(TExtended{2.0}));
-    EXPECT_EQ(Bits(rotavix::sqrt(0x1p-1022)), Bits(TExtended{0x1p-511}));
+    EXPECT_EQ(Bits(rotavix::internal::sqrt(4.0)), Bits(TExtended{2.0}));
+    EXPECT_EQ(Bits(rotavix::internal::sqrt(0x1p-1022)), Bits(TExtended{0x1p-511}));
     // sqrt(2) = 0xB504F333F9DE6484|597D... * 2^-63: the next bit is 0, so it rounds down.
-    EXPECT_EQ(Bits(rotavix::sqrt(2.0)), (TExtendedBits{0xb504f333f9de6484, 0x3fff}));
+    EXPECT_EQ(Bits(rotavix::internal::sqrt(2.0)), (TExtendedBits{0xb504f333f9de6484, 0x3fff}));
 }
 
 TEST(Sqrt, NegativeReportsAndGivesPositiveNaN) {
@@ -96,7 +96,7 @@ TEST(Sqrt, NegativeReportsAndGivesPositiveNaN) {
     for (double x : rows) {
         SCOPED_TRACE(x);
         TEventLog log;
-        EXPECT_EQ(Bits(rotavix::sqrt(x)), PositiveNaN);
+        EXPECT_EQ(Bits(rotavix::internal::sqrt(x)), PositiveNaN);
         EXPECT_EQ(log.Events, std::vector<std::string>{"sqrt: DOMAIN error"});
     }
 }
@@ -123,7 +123,7 @@ TEST(Atan2, SpecialCases) {
     TEventLog log;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "atan2(" << row.y << ", " << row.x << ")");
-        EXPECT_EQ(Bits(rotavix::atan2(row.y, row.x)), Bits(row.result));
+        EXPECT_EQ(Bits(rotavix::internal::atan2(row.y, row.x)), Bits(row.result));
     }
     EXPECT_EQ(log.ReportCount(), 0);
 }
@@ -133,7 +133,7 @@ TEST(Atan2, BothZeroReportsAndGivesPositiveNaN) {
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "atan2(" << row[0] << ", " << row[1] << ")");
         TEventLog log;
-        EXPECT_EQ(Bits(rotavix::atan2(row[0], row[1])), PositiveNaN);
+        EXPECT_EQ(Bits(rotavix::internal::atan2(row[0], row[1])), PositiveNaN);
         EXPECT_EQ(log.Events, std::vector<std::string>{"atan2: DOMAIN error"});
     }
 }
@@ -147,7 +147,7 @@ TEST(Atan2, RightAngleAndHalfTurnStoreAsWholeDegrees) {
     const Row rows[] = {{1.0, 0.0, 90.0f}, {-1.0, 0.0, -90.0f}, {0.0, -1.0, 180.0f}, {-0.0, -1.0, -180.0f}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.degrees);
-        const TExtended degrees = rotavix::atan2(row.y, row.x) * RadToDeg;
+        const TExtended degrees = rotavix::internal::atan2(row.y, row.x) * RadToDeg;
         EXPECT_NE(Bits(degrees), Bits(TExtended{row.degrees}));
         EXPECT_EQ(Bits(static_cast<float>(degrees)), Bits(row.degrees));
     }
@@ -184,4 +184,4 @@ TEST(ReportMathError, ScopedHookRestoresThePreviousOne) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -9,7 +9,7 @@
 #include "rotation/quaternion_to_euler.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -118,7 +118,7 @@ TEST(QuaternionToEuler, SetsItsOwnX87Mode) {
 TEST(QuaternionToEuler, NumbersTakeThePlaceOfTexts) {
     const struct {
         std::array<std::string_view, 4> Texts;
-        std::array<double, 4> Numbers;
+        std::array<TFieldReading, 4> Numbers;
     } rows[] = {
         {{"0.82236", "0.36042", "0.43968", "0.02226"}, {0.82236, 0.36042, 0.43968, 0.02226}},
         {{"0.70711", "0", "0.70711", "0"},             {0.70711, 0, 0.70711, 0}},  // gimbal lock
@@ -212,7 +212,7 @@ TEST(QuaternionToEuler, OverflowStopsTheGroupRead) {
 // The verdict comes before the matrix and the angles are computed, and every
 // angle before the first text.
 TEST(QuaternionToEuler, VerdictBeforeAnyAngle) {
-    TConversion conversion{test::SentinelState(), {"a", "b", "c"}, {}};
+    TConversion conversion{test::SentinelState(), {"a", "b", "c"}, {}, {}};
     const TRotationState& state = conversion.State;
     const TAngleTexts& angleText = conversion.AngleText;
     TEvents seen;
@@ -227,4 +227,4 @@ TEST(QuaternionToEuler, VerdictBeforeAnyAngle) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -13,7 +13,7 @@
 #include "rotation/euler_to_quaternion.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using TTriple = std::tuple<int, int, int>;
@@ -65,4 +65,4 @@ TEST(RadicandSweep, NamedRadicands) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

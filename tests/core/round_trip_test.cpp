@@ -28,7 +28,7 @@
 #include "rotation/quaternion_to_euler.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr double Tolerance = 0.002;  // degrees: two units of the last printed digit
@@ -103,4 +103,4 @@ TEST(RoundTrip, NearGimbalLockTheLockedCombinationHolds) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

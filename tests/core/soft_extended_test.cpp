@@ -12,10 +12,10 @@
 #include <random>
 #include <type_traits>
 
-#include "rotation/soft_extended.h"
+#include "extended/soft_extended.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr TExtendedBits X(std::uint16_t signExponent, std::uint64_t significand) { return {significand, signExponent}; }
@@ -506,4 +506,4 @@ TEST(SoftExtended, WideningAgreesWithTheX87Unit) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -12,10 +12,10 @@
 #include <random>
 
 #include "extended_bits_print.h"
-#include "rotation/soft_trig.h"
-#include "rotation/soft_trig_kernels.h"
+#include "extended/soft_trig.h"
+#include "extended/soft_trig_kernels.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 constexpr TExtendedBits One = Ext(0x3fff, 0x8000000000000000);
@@ -320,4 +320,4 @@ TEST(SoftTrigAgainstX87, RandomArgumentsWithinOneUlp) {
 #endif
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -7,10 +7,11 @@
 #include <type_traits>
 
 #include "base/exceptions.h"
+#include "base/fault_record.h"
 #include "rotation/numeric_rules.h"
 #include "test_support.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 using test::Bits;
@@ -90,6 +91,29 @@ TEST(Comparison, BothEndsIncludedAndNaNFaults) {
     EXPECT_THROW(IsBelow(-nan, NormLow), EInvalidOp);
 }
 
+// With a fault record installed nothing is thrown: the first fault is noted,
+// and each check gives the outcome the thrown fault would have left.
+TEST(FaultRecord, NotesTheFirstFaultAndGoesOn) {
+    const TExtended nan = std::numeric_limits<double>::quiet_NaN();
+    TFaultRecord record;
+    {
+        const TScopedFaultRecord scope(record);
+        float field = Sentinel, sign = Sentinel;
+        StoreFloat(field, 1e39);
+        EXPECT_EQ(Bits(field), Bits(Sentinel));
+        EXPECT_EQ(record.First, TFaultKind::Overflow);
+        StoreSignOf(sign, nan);
+        EXPECT_EQ(Bits(sign), Bits(-1.0f));
+        EXPECT_FALSE(IsAbove(nan, NormHigh));
+        EXPECT_TRUE(IsBelow(nan, NormLow));
+        EXPECT_EQ(record.First, TFaultKind::Overflow);  // the first fault stays
+        StoreFloat(field, 2.5);
+        EXPECT_EQ(field, 2.5f);
+    }
+    float field = Sentinel;
+    EXPECT_THROW(StoreFloat(field, 1e39), EOverflow);  // the record's scope has ended
+}
+
 // Truncated decimals, not pi/180 and 180/pi: the printed signs of half turns
 // and the whole degrees of right angles depend on these bits.
 TEST(NamedConstants, HeldAsTheNearestDoubles) {
@@ -113,4 +137,4 @@ TEST(FaultExceptions, Messages) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "base/math_error_report.h"
-#include "rotation/extended.h"
+#include "extended/extended.h"
+#include "extended/soft_extended.h"
 #include "rotation/rotation_state.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 // GoogleTest prints an extended value as sign-exponent:significand.
 inline std::string PrintToString(const TExtendedBits& bits) {
     char text[48];
@@ -26,15 +27,15 @@ inline std::string PrintToString(const TExtendedBits& bits) {
     return text;
 }
 inline void PrintTo(const TExtendedBits& bits, std::ostream* os) { *os << PrintToString(bits); }
-}  // namespace rotavix
-
-namespace rotavix::test {
+}  // namespace rotavix::internal
+namespace rotavix::internal::test {
 
 inline std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 inline std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-// The 80 significant bits of an extended value (on x86-64 a long double's
-// first ten bytes; the rest is padding).
+// The 80 significant bits of an extended value: a TSoftExtended's own, and
+// on x86-64 a long double's first ten bytes (the rest is padding).
+inline TExtendedBits Bits(TSoftExtended v) { return v.Bits(); }
 #if defined(__x86_64__)
 inline TExtendedBits Bits(long double v) {
     TExtendedBits bits;
@@ -43,9 +44,24 @@ inline TExtendedBits Bits(long double v) {
     return bits;
 }
 #endif
-#if ROTAVIX_SOFTWARE_NUMERICS
-inline TExtendedBits Bits(TExtended v) { return v.Bits(); }
+
+// Sets x to the value with these bits (sign, exponent, significand), as the
+// x87 unit holds it.
+inline void SetBits(TSoftExtended& x, TExtendedBits bits) { x = TSoftExtended::FromBits(bits); }
+#if defined(__x86_64__)
+inline void SetBits(long double& x, TExtendedBits bits) {
+    std::memcpy(&x, &bits.Significand, sizeof bits.Significand);
+    std::memcpy(reinterpret_cast<char*>(&x) + sizeof bits.Significand, &bits.SignExponent,
+                sizeof bits.SignExponent);
+}
 #endif
+
+// The value of the backend's type with these bits.
+inline TExtended FromBitsOf(TExtendedBits bits) {
+    TExtended x = 0;
+    SetBits(x, bits);
+    return x;
+}
 
 // An extended value from its bits, written sign-exponent first as printed:
 // Extended(0x3fff, 0x8000000000000000) is 1.
@@ -120,4 +136,4 @@ private:
     TScopedMathErrorHook Hook;
 };
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -4,7 +4,7 @@
 
 #include "forms/scaling.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
@@ -23,4 +23,4 @@ TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

@@ -10,6 +10,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +18,7 @@
 #include "contract/contract_lines.h"
 #include "rotavix/rotavix.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
@@ -56,7 +57,8 @@ TEST(LibraryContract, SameLinesAsTheConverter) {
 }
 
 // The values of a result are the record's: the stored inputs, the matrix and
-// the results, and after a fault what was stored before it, the rest zero.
+// the results, and after a fault what was stored before it, the rest zero;
+// the results of a fault or a rejection are NaN, as in a batch.
 TEST(LibraryContract, ValuesOfTheRecord) {
     const TQuaternionResult identity = ToQuaternion("", "-0", "0");
     EXPECT_EQ(Bits(identity.Angles), Bits(std::array<float, 3>{0, -0.0f, 0}));
@@ -70,6 +72,8 @@ TEST(LibraryContract, ValuesOfTheRecord) {
     EXPECT_EQ(overflow.Outcome, TOutcome::Fault);
     EXPECT_EQ(Bits(overflow.Angles), Bits(std::array<float, 3>{10, 0, 0}));
     EXPECT_EQ(overflow.Texts, (std::array<std::string, 4>{}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Bits(overflow.Quaternion), Bits(std::array<float, 4>{nan, nan, nan, nan}));
 
     const TEulerResult e = ToEuler("0", "0", "0", "1");
     EXPECT_EQ(e.Outcome, TOutcome::Converted);
@@ -80,6 +84,7 @@ TEST(LibraryContract, ValuesOfTheRecord) {
     EXPECT_EQ(rejected.Outcome, TOutcome::Rejected);
     EXPECT_EQ(Bits(rejected.Quaternion), Bits(std::array<float, 4>{1, 1, 1, 1}));
     EXPECT_EQ(Bits(rejected.Matrix), Bits(std::array<float, 9>{}));
+    EXPECT_EQ(Bits(rejected.Angles), Bits(std::array<float, 3>{nan, nan, nan}));
     EXPECT_EQ(rejected.Texts, (std::array<std::string, 3>{}));
     EXPECT_EQ(std::string(LibraryVersion()), "1.2.0");
 }
@@ -225,4 +230,4 @@ TEST(LibraryThreads, ReportsStayWithTheirConversion) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,7 +17,7 @@
 
 #include "rotavix/rotavix.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using TNote = std::pair<std::size_t, std::string>;
@@ -38,7 +39,8 @@ static_assert(RowCount % 3 != 0);
 
 std::vector<double> SampleAngles() {
     std::vector<double> angles = {
-        30, 45, 60,   -150, -30, 90,   NAN, 0, 0,   1e39, 0, 0,   5.2e17, 1, 2,   180, 0, 0,   -0.0, 1e-40, 0.1,
+        30, 45, 60,   -150, -30, 90,   1e39, -30, 90,   NAN, 0, 0,   1e39, 0, 0,   5.2e17, 1, 2,   180, 0, 0,
+        -0.0, 1e-40, 0.1,
     };
     std::mt19937_64 random(20261222);
     std::uniform_real_distribution<double> degrees(-400, 400);
@@ -51,8 +53,8 @@ std::vector<double> SampleAngles() {
 
 std::vector<double> SampleQuaternions() {
     std::vector<double> q = {
-        0.82236, 0.36042, 0.43968, 0.02226,   0.70711, 0, 0.70711, 0,   0.70711, 0, -0.70711, 0,
-        1, 1, 1, 1,   INFINITY, 0, 0, 0,   0, NAN, 0, 0,   0, 0, 1e39, 0,   -1, -0.0, -0.0, -0.0,
+        0.82236, 0.36042, 0.43968, 0.02226,   0.70711, 0, 0.70711, 0,   0.70711, 0, 1e39, 0,
+        0.70711, 0, -0.70711, 0,   1, 1, 1, 1,   INFINITY, 0, 0, 0,   0, NAN, 0, 0,   0, 0, 1e39, 0,   -1, -0.0, -0.0, -0.0,
     };
     std::mt19937_64 random(122026);
     std::normal_distribution<double> component;
@@ -73,12 +75,15 @@ TEST(Batch, QuaternionsAsSingleConversions) {
     for (std::size_t row = 0; row < RowCount; ++row) {
         const TQuaternionResult r = ToQuaternion(angles[3 * row], angles[3 * row + 1], angles[3 * row + 2]);
         for (std::size_t k = 0; k < 4; ++k)
-            expected[4 * row + k] = r.Outcome == TOutcome::Fault ? NaNBits : Bits(r.Quaternion[k]);
-        expectedFlags[row] = r.Outcome == TOutcome::Fault ? RowFault : 0;
+            expected[4 * row + k] = Bits(r.Quaternion[k]);  // NaN after a fault, as in the batch
+        expectedFlags[row] = (r.Outcome == TOutcome::Fault ? RowFault : 0) | (r.Reports.empty() ? 0 : RowReported);
         for (const std::string& report : r.Reports) reports.emplace_back(row, report);
         if (r.Outcome == TOutcome::Fault) faults.emplace_back(row, r.Fault);
+        if (r.Outcome == TOutcome::Fault) {
+            ASSERT_EQ(Bits(r.Quaternion[0]), NaNBits) << row;
+        }
     }
-    ASSERT_EQ(faults.size(), 3u);   // NaN, 1e39, 5.2e17
+    ASSERT_EQ(faults.size(), 4u);   // 1e39 twice, NaN, 5.2e17
     ASSERT_GT(reports.size(), 1u);  // -150, -30, 90 among them
 
     for (const bool scalarLast : {false, true})
@@ -108,12 +113,18 @@ TEST(Batch, EulersAsSingleConversions) {
     for (std::size_t row = 0; row < RowCount; ++row) {
         const TEulerResult r = ToEuler(q[4 * row], q[4 * row + 1], q[4 * row + 2], q[4 * row + 3]);
         for (std::size_t k = 0; k < 3; ++k)
-            expected[3 * row + k] = r.Outcome == TOutcome::Converted ? Bits(r.Angles[k]) : NaNBits;
-        expectedFlags[row] = r.Outcome == TOutcome::Fault ? RowFault : r.Outcome == TOutcome::Rejected ? RowRejected : 0;
+            expected[3 * row + k] = Bits(r.Angles[k]);  // NaN unless converted, as in the batch
+        expectedFlags[row] = (r.Outcome == TOutcome::Fault      ? RowFault
+                              : r.Outcome == TOutcome::Rejected ? RowRejected
+                                                                : 0) |
+                             (r.Reports.empty() ? 0 : RowReported);
         for (const std::string& report : r.Reports) reports.emplace_back(row, report);
         if (r.Outcome == TOutcome::Fault) faults.emplace_back(row, r.Fault);
+        if (r.Outcome != TOutcome::Converted) {
+            ASSERT_EQ(Bits(r.Angles[2]), NaNBits) << row;
+        }
     }
-    ASSERT_EQ(faults.size(), 2u);  // NaN, 1e39
+    ASSERT_EQ(faults.size(), 3u);  // 1e39 twice, NaN
     ASSERT_EQ(reports.size(), 4u);  // the two gimbal locks
     ASSERT_GT(std::count(expectedFlags.begin(), expectedFlags.end(), RowRejected), 100);
 
@@ -164,4 +175,4 @@ TEST(Batch, SizesMustMatch) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -26,7 +26,7 @@ has() {
     done
 }
 
-packages="rotavix librotavix-dev"
+packages="rotavix librotavix1 librotavix-dev"
 [ "$with_python" = ON ] && packages="$packages python3-rotavix"
 for package in $packages; do
     deb=$debs/${package}_${version}_amd64.deb
@@ -44,13 +44,24 @@ for package in $packages; do
 done
 has rotavix usr/bin/rotavix usr/bin/rotavix-convert \
     usr/share/man/man1/rotavix.1.gz usr/share/man/man1/rotavix-convert.1.gz
-has librotavix-dev usr/include/rotavix/rotavix.h "usr/lib/$multiarch/librotavix.a" \
+has librotavix1 "usr/lib/$multiarch/librotavix.so.1" "usr/lib/$multiarch/librotavix.so.$(echo "$version" | cut -d- -f1)"
+dpkg-deb --ctrl-tarfile "$debs/librotavix1_${version}_amd64.deb" | tar -xO ./shlibs | grep -qx "librotavix 1 librotavix1 (>= $version)" ||
+    fail "librotavix1 has no shlibs entry for librotavix.so.1"
+readelf -d "$scratch/librotavix1/usr/lib/$multiarch/librotavix.so.1" | grep -q 'SONAME.*\[librotavix\.so\.1\]' ||
+    fail "librotavix.so.1 has no SONAME librotavix.so.1"
+! grep -v '/$' "$scratch/librotavix1.list" | grep -v "usr/lib/$multiarch/librotavix\.so\.\|usr/share/doc/" ||
+    fail "librotavix1 carries files of the other packages"
+dpkg-deb -f "$debs/librotavix-dev_${version}_amd64.deb" Depends | grep -q "librotavix1 (= $version)" ||
+    fail "librotavix-dev does not depend on librotavix1 (= $version)"
+has librotavix-dev usr/include/rotavix/rotavix.h usr/include/rotavix/rotavix.hpp "usr/lib/$multiarch/librotavix.a" \
+    "usr/lib/$multiarch/librotavix.so" \
     "usr/lib/$multiarch/pkgconfig/rotavix.pc" "usr/lib/$multiarch/cmake/Rotavix/RotavixConfig.cmake"
 ! grep -q 'rotavix\.h\|librotavix\.a\|cpython' "$scratch/rotavix.list" ||
     fail "rotavix carries files of the other packages"
 if [ "$with_python" = ON ]; then
-    grep -qx '\./usr/lib/python3/dist-packages/rotavix\.cpython-[^/]*\.so' "$scratch/python3-rotavix.list" ||
-        fail "python3-rotavix lacks the module in /usr/lib/python3/dist-packages"
+    has python3-rotavix usr/lib/python3/dist-packages/rotavix/__init__.py usr/lib/python3/dist-packages/rotavix/py.typed
+    grep -qx '\./usr/lib/python3/dist-packages/rotavix/_rotavix\.cpython-[^/]*\.so' "$scratch/python3-rotavix.list" ||
+        fail "python3-rotavix lacks the compiled module in /usr/lib/python3/dist-packages/rotavix"
     dpkg-deb -f "$debs/python3-rotavix_${version}_amd64.deb" Depends | grep -q 'python3-numpy' ||
         fail "python3-rotavix does not depend on python3-numpy"
 fi

@@ -103,9 +103,9 @@ def test_arguments_are_texts_or_numbers():
         rotavix.to_quaternion("30", 45, 60)
     with pytest.raises(TypeError):
         rotavix.to_euler(None, 0, 0, 0)
-    for convert, shape in [(rotavix.to_quaternions, (4, 4)), (rotavix.to_quaternions, (3,)),
+    for convert, shape in [(rotavix.to_quaternions, (4, 4)), (rotavix.to_quaternions, ()),
                            (rotavix.to_eulers, (2, 3)), (rotavix.to_eulers, (1, 4, 1))]:
-        with pytest.raises(ValueError, match="must be an \\(n, [34]\\) array"):
+        with pytest.raises(ValueError, match=r"must be a row of [34] values or an \(\.\.\., [34]\) array"):
             convert(np.zeros(shape))
     empty = rotavix.to_eulers(np.zeros((0, 4)))
     assert empty.values.shape == (0, 3) and empty.values.dtype == np.float32
@@ -172,7 +172,7 @@ ROWS = 3 * 4096 + 77
 
 
 def sample_angles():
-    special = [[30, 45, 60], [-150, -30, 90], [math.nan, 0, 0], [1e39, 0, 0], [5.2e17, 1, 2],
+    special = [[30, 45, 60], [-150, -30, 90], [1e39, -30, 90], [math.nan, 0, 0], [1e39, 0, 0], [5.2e17, 1, 2],
                [180, 0, 0], [-0.0, 1e-40, 0.1]]
     rng = np.random.default_rng(20261222)
     angles = rng.uniform(-400, 400, size=(ROWS, 3))
@@ -182,7 +182,8 @@ def sample_angles():
 
 
 def sample_quaternions():
-    special = [[0.82236, 0.36042, 0.43968, 0.02226], [0.70711, 0, 0.70711, 0], [0.70711, 0, -0.70711, 0],
+    special = [[0.82236, 0.36042, 0.43968, 0.02226], [0.70711, 0, 0.70711, 0], [0.70711, 0, 1e39, 0],
+               [0.70711, 0, -0.70711, 0],
                [1, 1, 1, 1], [math.inf, 0, 0, 0], [0, math.nan, 0, 0], [0, 0, 1e39, 0], [-1, -0.0, -0.0, -0.0]]
     rng = np.random.default_rng(122026)
     q = rng.normal(size=(ROWS, 4))
@@ -192,8 +193,9 @@ def sample_quaternions():
 
 
 def scalar_rows(convert, inputs, width):
-    """What the scalar function gives each row: values (NaN unless converted),
-    flags, reports and faults."""
+    """What the scalar function gives each row: values (a rejected result's
+    angles are NaN; a fault raises, and its row is NaN), flags, reports and
+    faults."""
     values = np.full((len(inputs), width), np.nan, dtype=np.float32)
     rejected, faulted = np.zeros(len(inputs), bool), np.zeros(len(inputs), bool)
     reports, faults = {}, {}
@@ -205,13 +207,8 @@ def scalar_rows(convert, inputs, width):
             continue
         if r.reports:
             reports[row] = r.reports
-        if isinstance(r, rotavix.EulerResult):
-            if not r.accepted:
-                rejected[row] = True
-                continue
-            values[row] = r.angles
-        else:
-            values[row] = r.quaternion
+        rejected[row] = isinstance(r, rotavix.EulerResult) and not r.accepted
+        values[row] = r.angles if isinstance(r, rotavix.EulerResult) else r.quaternion
     return values, rejected, faulted, reports, faults
 
 
@@ -222,6 +219,7 @@ def assert_batch_is(batch, expected):
     assert np.array_equal(batch.rejected, rejected)
     assert np.array_equal(batch.faulted, faulted)
     assert np.array_equal(batch.converted, ~(rejected | faulted))
+    assert np.array_equal(batch.reported, np.isin(np.arange(len(batch)), list(reports)))
     assert batch.reports == reports
     assert batch.faults == faults
 
@@ -230,7 +228,7 @@ def assert_batch_is(batch, expected):
 def test_arrays_equal_scalar_conversions(threads):
     angles = sample_angles()
     expected = scalar_rows(rotavix.to_quaternion, angles, 4)
-    assert len(expected[4]) == 3 and expected[3]  # three faults, some reports
+    assert len(expected[4]) == 4 and expected[3]  # four faults, some reports
     assert_batch_is(rotavix.to_quaternions(angles, threads=threads), expected)
     last = rotavix.to_quaternions(angles, threads=threads, scalar_last=True)
     assert np.array_equal(last.values.view(np.uint32), np.roll(expected[0], -1, axis=1).view(np.uint32))

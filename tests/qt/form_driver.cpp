@@ -12,7 +12,7 @@
 #include "platform/qt/colors.h"
 #include "platform/qt/native.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 bool ShowActive(TForm& form) {
     form.Show();
@@ -82,4 +82,4 @@ bool PaintsItsColor(const TEdit& field) {
     return LineEditOf(field)->palette().color(QPalette::Base) == ToQColor(field.Color());
 }
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
                                        const std::function<std::string()>& describeWindow) {
@@ -45,4 +45,4 @@ std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
     return seen;
 }
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -4,7 +4,7 @@
 
 #include "base/exception_box_text.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 TEST(ExceptionBoxText, DotAfterCodesAboveDot) {
@@ -34,4 +34,4 @@ TEST(ExceptionBoxText, DotAfterCodesAboveDot) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal

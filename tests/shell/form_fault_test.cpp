@@ -13,7 +13,7 @@
 #include "tests/modal_boxes.h"
 #include "ui/form1.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 std::vector<std::string> FieldTexts() {
@@ -72,14 +72,14 @@ TEST(FormFault, OneBoxThenTheWindowConvertsAgain) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
 #ifndef _WIN32
     setenv("QT_QPA_PLATFORM", "offscreen", 0);  // unless another is named
 #endif
-    rotavix::TApplication application;  // starts the platform's application and owns the form, as at start-up
+    rotavix::internal::TApplication application;  // starts the platform's application and owns the form, as at start-up
     application.SetTitle("Rotavix");
     return RUN_ALL_TESTS();
 }

@@ -20,7 +20,7 @@
 #include "tests/modal_boxes.h"
 #include "ui/form1.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 
 TForm1* Form1 = nullptr;
 
@@ -63,8 +63,7 @@ TEST(StartUpFault, OneBoxThenZero) {
 }
 
 }  // namespace
-}  // namespace rotavix
-
+}  // namespace rotavix::internal
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
 #ifdef _WIN32

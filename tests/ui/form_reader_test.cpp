@@ -13,7 +13,7 @@
 #include "tests/form_driver.h"
 #include "tests/modal_boxes.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 class TTestForm : public TForm {
@@ -138,4 +138,4 @@ TEST(FormReader, ExceptionInAHandlerIsShownAndStopsThere) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

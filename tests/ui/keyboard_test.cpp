@@ -8,7 +8,7 @@
 #include "tests/modal_boxes.h"
 #include "window_fixture.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 class KeyboardTest : public WindowTest {
@@ -98,4 +98,4 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedButton) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-    rotavix::TApplication application;
+    rotavix::internal::TApplication application;
     // The program's own title, unlike this file's name: a caption taken from
     // the wrong one of the two shows.
     application.SetTitle("Rotavix");

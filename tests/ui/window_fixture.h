@@ -10,7 +10,7 @@
 #include "tests/form_driver.h"
 #include "ui/form1.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 class WindowTest : public testing::Test {
 protected:
@@ -58,4 +58,4 @@ protected:
     std::unique_ptr<TForm1> Form;
 };
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -8,7 +8,7 @@
 #include "tests/modal_boxes.h"
 #include "window_fixture.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -204,4 +204,4 @@ TEST_F(ConversionTest, MathErrorBoxes) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

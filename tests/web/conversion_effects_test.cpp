@@ -7,7 +7,7 @@
 
 #include "web/conversion_effects.h"
 
-namespace rotavix::web {
+namespace rotavix::internal {
 
 // Found by gtest through the argument's namespace.
 void PrintTo(const TEffect& e, std::ostream* out) {
@@ -66,4 +66,4 @@ TEST(ConversionEffects, QuaternionToEuler) {
 }
 
 }  // namespace
-}  // namespace rotavix::web
+}  // namespace rotavix::internal

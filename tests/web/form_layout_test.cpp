@@ -11,7 +11,7 @@
 #include "web/font_metrics.h"
 #include "web/form_layout.h"
 
-namespace rotavix::web {
+namespace rotavix::internal {
 namespace {
 
 TFontMetrics DejaVuSans() {
@@ -89,4 +89,4 @@ TEST(FormLayout, CaptionsQuoted) {
 }
 
 }  // namespace
-}  // namespace rotavix::web
+}  // namespace rotavix::internal

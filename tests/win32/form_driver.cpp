@@ -10,7 +10,7 @@
 #include "platform/win32/native.h"
 #include "tests/win32/message_pump.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 // Input goes through the system's queue, as the user's does: to the window
@@ -200,4 +200,4 @@ bool PaintsItsColor(const TEdit& field) {
     return painted.lbColor == stored && background == stored;
 }
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

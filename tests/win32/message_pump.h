@@ -2,8 +2,8 @@
 // Runs the thread's messages as the application's loop would, until none is
 // left for a moment: input that SendInput queued has then been handled.
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 
 void ProcessMessages();
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -8,7 +8,7 @@
 #include "platform/win32/native.h"
 #include "tests/win32/message_pump.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 constexpr UINT PollMilliseconds = 5;
@@ -122,4 +122,4 @@ std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
     return std::move(watch.Seen);
 }
 
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -4,6 +4,8 @@
 // (a click, Enter or Space on OK, or Escape).
 'use strict';
 
+let MessageBoxes = 0;
+
 function ShowMessageBox(caption, text) {
   return new Promise((resolve) => {
     const application = document.getElementById('Application');
@@ -20,9 +22,14 @@ function ShowMessageBox(caption, text) {
       '<div class="msgbox-body"><span class="msgbox-icon" aria-hidden="true">&#x2715;</span>' +
       '<span class="msgbox-text"></span></div>' +
       '<div class="msgbox-buttons"><button type="button" class="control button msgbox-ok">OK</button></div>';
+    // A screen reader names the box by its caption and reads its text.
+    const id = `MessageBox${++MessageBoxes}`;
+    box.querySelector('.msgbox-caption').id = id + 'Caption';
     box.querySelector('.msgbox-caption').textContent = caption;
+    box.querySelector('.msgbox-text').id = id + 'Text';
     box.querySelector('.msgbox-text').textContent = text;
-    box.setAttribute('aria-label', caption);
+    box.setAttribute('aria-labelledby', id + 'Caption');
+    box.setAttribute('aria-describedby', id + 'Text');
     backdrop.appendChild(box);
 
     const ok = box.querySelector('.msgbox-ok');

@@ -19,7 +19,7 @@
 #include "platform/application.h"
 #include "tests/modal_boxes.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // An object whose handling of its first event throws what it is given, as a
@@ -116,12 +116,11 @@ TEST(HandleException, OutsideACatchBlockShowsNothing) {
 }
 
 }  // namespace
-}  // namespace rotavix
-
+}  // namespace rotavix::internal
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    rotavix::TApplication application;  // creates the Qt application, as at start-up
+    rotavix::internal::TApplication application;  // creates the Qt application, as at start-up
     application.SetTitle("Rotavix");
     return RUN_ALL_TESTS();
 }

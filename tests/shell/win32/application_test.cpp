@@ -18,7 +18,7 @@
 #include "tests/form_driver.h"
 #include "tests/modal_boxes.h"
 
-namespace rotavix {
+namespace rotavix::internal {
 namespace {
 
 // A form with a field and a button whose handler throws what it is given the
@@ -154,11 +154,11 @@ TEST(HandleException, OutsideACatchBlockShowsNothing) {
 }
 
 }  // namespace
-}  // namespace rotavix
+}  // namespace rotavix::internal
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    rotavix::TApplication application;  // as at start-up
+    rotavix::internal::TApplication application;  // as at start-up
     application.SetTitle("Rotavix");
     return RUN_ALL_TESTS();
 }

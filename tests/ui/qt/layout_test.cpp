@@ -20,7 +20,7 @@
 #include "platform/qt/pixels.h"
 #include "tests/ui/window_fixture.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using Layout = WindowTest;
@@ -123,4 +123,4 @@ TEST_F(Layout, ResizingMovesNothing) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

@@ -16,7 +16,7 @@
 #include "tests/ui/window_fixture.h"
 #include "tests/win32/message_pump.h"
 
-namespace rotavix::test {
+namespace rotavix::internal::test {
 namespace {
 
 using Layout = WindowTest;
@@ -119,4 +119,4 @@ TEST_F(Layout, ResizingMovesNothing) {
 }
 
 }  // namespace
-}  // namespace rotavix::test
+}  // namespace rotavix::internal::test

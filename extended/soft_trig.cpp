@@ -1,0 +1,172 @@
+#include "extended/soft_trig.h"
+
+#include <atomic>
+#include <cstdint>
+
+#include "base/bit_cast.h"
+#include "extended/soft_trig_kernels.h"
+
+namespace rotavix::internal {
+namespace {
+
+using soft_trig::TApprox;
+using wide::TWide;
+using wide::u64;
+
+// pi66 / 2 = Pi66Bits * 2^-65, the 66-bit pi of FSIN, FCOS and FSINCOS
+// (3.243F6A8885A308D3 hex; the true pi continues 13198A2E...).
+constexpr u128 Pi66Bits = (u128{0x3} << 64) | 0x243F6A8885A308D3u;
+
+constexpr std::uint16_t SignBit = TExtendedBits::SignMask;
+constexpr TExtendedBits PositiveQuietNaN{0xC000000000000000u, 0x7fff};
+constexpr TExtendedBits One{IntegerBit, 0x3fff};
+constexpr u64 PiBits = 0xC90FDAA22168C235u;  // pi/4 = PiBits * 2^-64, pi/2 = PiBits * 2^-63, rounded
+
+// The wider pass, which decides every result the first one leaves open.
+constexpr int WideWords = 4;
+
+std::atomic<unsigned long long> widePasses{0};
+
+// x = k * pi66/2 + r with |r| <= pi66/4, r exact: k is the integer nearest
+// to x / (pi66/2).
+struct TReduced {
+    TWide<2> Magnitude;  // |r| = Magnitude * 2^-Shift, top bit set
+    int Shift = 0;
+    bool Negative = false;  // r < 0
+    unsigned Quadrant = 0;  // k mod 4
+};
+
+// floor(2^118 / Pi66Bits), for the quotients below.
+constexpr u64 Pi66Reciprocal = static_cast<u64>((~u128{0} >> 10) / Pi66Bits);
+
+// The quotient and remainder of a < 2^118 by Pi66Bits without a 128-bit
+// division: the estimate from the top 64 bits of a is low by at most 2.
+u128 DivideByPi66(u128 a, u128& rest) {
+    u128 q = (u128{static_cast<u64>(a >> 54)} * Pi66Reciprocal) >> 64;
+    rest = a - q * Pi66Bits;
+    while (rest >= Pi66Bits) {
+        rest -= Pi66Bits;
+        ++q;
+    }
+    return q;
+}
+
+// For x = m * 2^e > 0, m < 2^53, x < 2^53.
+TReduced Reduce(u64 m, int e) {
+    TReduced r;
+    // x < pi66/4 exactly when x 2^66 < Pi66Bits; then k = 0 and r = x.
+    if (e + 66 < 0 || (u128{m} << (e + 66)) < Pi66Bits) {
+        const int lz = std::countl_zero(m);
+        r.Magnitude.W[1] = m << lz;
+        r.Shift = lz - 64 - e;
+        return r;
+    }
+    // x >= pi66/4 gives e >= -53, so x 2^65 < 2^118 is an integer.
+    const u128 x65 = u128{m} << (e + 65);
+    u128 rest;  // r 2^65, never 0: Pi66Bits is odd and wider than m
+    u128 k = DivideByPi66(x65, rest);
+    if (2 * rest > Pi66Bits) {  // never equal, Pi66Bits being odd
+        ++k;
+        rest = Pi66Bits - rest;
+        r.Negative = true;
+    }
+    TWide<2> fraction;  // |r| = rest 2^-65 < 2^-1
+    fraction.W[1] = static_cast<u64>(rest >> 1);
+    fraction.W[0] = static_cast<u64>(rest) << 63;
+    r.Shift = wide::CountLeadingZeros(fraction);
+    r.Magnitude = wide::ShiftLeft(fraction, r.Shift);
+    r.Quadrant = static_cast<unsigned>(k & 3);
+    return r;
+}
+
+// One result of the sine or cosine: which of sin |r| and cos |r| it is, and its sign.
+struct TPick {
+    bool Cosine;
+    bool Negative;
+};
+
+template <int N>
+bool RoundPicked(const TApprox<N>& sine, const TApprox<N>& cosine, TPick pick, bool force, TExtendedBits& out) {
+    return soft_trig::RoundToExtended(pick.Cosine ? cosine : sine, pick.Negative, force, out);
+}
+
+void SinCos(double x, TExtendedBits* sine, TExtendedBits* cosine) {
+    const u64 bits = BitCast<u64>(x);
+    const bool negative = bits >> 63;
+    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+    if (biased >= 1023 + 53) {  // |x| >= 2^53, infinities, NaNs: total loss of significance
+        if (sine) *sine = PositiveQuietNaN;
+        if (cosine) *cosine = PositiveQuietNaN;
+        return;
+    }
+    if ((bits << 1) == 0) {  // sin(+-0) = +-0, cos(+-0) = 1
+        if (sine) *sine = {0, static_cast<std::uint16_t>(negative ? SignBit : 0)};
+        if (cosine) *cosine = One;
+        return;
+    }
+    const u64 fraction = bits & ((u64{1} << 52) - 1);
+    const TReduced r = biased == 0 ? Reduce(fraction, -1074) : Reduce(fraction | u64{1} << 52, biased - 1075);
+
+    // sin(k pi/2 + r) is sin r, cos r, -sin r, -cos r for k = 0, 1, 2, 3 (mod 4);
+    // cos(k pi/2 + r) is cos r, -sin r, -cos r, sin r; sin(-x) = -sin x.
+    const bool odd = r.Quadrant & 1;
+    const TPick sinePick{odd, (negative != (r.Quadrant >= 2)) != (!odd && r.Negative)};
+    const TPick cosinePick{!odd, (r.Quadrant == 1 || r.Quadrant == 2) != (odd && r.Negative)};
+
+    TApprox<2> s, c;
+    soft_trig::SinCosKernel(r.Magnitude, r.Shift, s, c);
+    bool decided = true;
+    if (sine) decided = RoundPicked(s, c, sinePick, false, *sine);
+    if (cosine) decided = RoundPicked(s, c, cosinePick, false, *cosine) && decided;
+    if (decided) return;
+
+    widePasses.fetch_add(1, std::memory_order_relaxed);
+    TApprox<WideWords> ws, wc;
+    soft_trig::SinCosKernel(r.Magnitude, r.Shift, ws, wc);
+    if (sine) RoundPicked(ws, wc, sinePick, true, *sine);
+    if (cosine) RoundPicked(ws, wc, cosinePick, true, *cosine);
+}
+
+}  // namespace
+
+TExtendedBits SoftSin(double x) {
+    TExtendedBits sine;
+    SinCos(x, &sine, nullptr);
+    return sine;
+}
+
+TExtendedBits SoftCos(double x) {
+    TExtendedBits cosine;
+    SinCos(x, nullptr, &cosine);
+    return cosine;
+}
+
+void SoftSinCos(double x, TExtendedBits& sine, TExtendedBits& cosine) { SinCos(x, &sine, &cosine); }
+
+TExtendedBits SoftAtan(TExtendedBits t) {
+    const int biased = t.BiasedExponent();
+    const u64 significand = t.Significand;
+    const bool negative = t.Negative();
+    const std::uint16_t sign = negative ? SignBit : 0;
+    const bool integerBit = (significand & IntegerBit) != 0;
+    if (biased == TExtendedBits::ExponentMask) {
+        if (!integerBit) return DefaultNaN;                      // pseudo-infinity, pseudo-NaN
+        if ((significand << 1) == 0) return {PiBits, static_cast<std::uint16_t>(0x3fff | sign)};  // +-pi/2
+        return {significand | QuietBit, t.SignExponent};         // a NaN keeps sign and payload
+    }
+    if (biased == 0)  // zero, denormal, pseudo-denormal: below 2^-16382 atan t rounds to t
+        return integerBit ? TExtendedBits{significand, static_cast<std::uint16_t>(1 | sign)} : t;
+    if (!integerBit) return DefaultNaN;  // unnormal
+    const int e = biased - TExtendedBits::Bias;
+    if (e == 0 && significand == IntegerBit) return {PiBits, static_cast<std::uint16_t>(0x3ffe | sign)};  // +-pi/4
+
+    TExtendedBits result;
+    if (soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<2>(significand, e), negative, false, result)) return result;
+    widePasses.fetch_add(1, std::memory_order_relaxed);
+    soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<WideWords>(significand, e), negative, true, result);
+    return result;
+}
+
+unsigned long long SoftTrigWidePasses() { return widePasses.load(std::memory_order_relaxed); }
+
+}  // namespace rotavix::internal

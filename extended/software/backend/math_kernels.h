@@ -1,0 +1,34 @@
+#pragma once
+// The values of the x87 instructions under sin, cos, sqrt and atan2, for
+// arguments already checked by rotation/math_functions.cpp (|x| < 2^53 for
+// sine and cosine, x > 0 for the root), without the unit: the root correctly
+// rounded by TSoftExtended, sine and cosine after reducing the argument
+// against the x87 unit's 66-bit pi, the arc tangent to nearest (soft_trig.h).
+// Included by rotation/math_functions.h only.
+
+#include "extended/extended.h"
+#include "extended/soft_trig.h"
+
+namespace rotavix::internal {
+
+// The extended value nearest to pi, 3.14159265358979323851... (4000:c90fdaa22168c235),
+// and the NaN every math function returns (7fff:c000000000000000).
+inline constexpr TExtended ExtendedPi = TExtended::FromBits(false, 0x4000, 0xc90fdaa22168c235);
+inline constexpr TExtended PositiveQuietNaN = TExtended::FromBits(false, 0x7fff, 0xc000000000000000);
+
+namespace kernel {
+
+inline TExtended Sine(double x) { return TExtended::FromBits(SoftSin(x)); }
+inline TExtended Cosine(double x) { return TExtended::FromBits(SoftCos(x)); }
+inline void SineCosine(double x, TExtended& sine, TExtended& cosine) {
+    TExtendedBits s, c;
+    SoftSinCos(x, s, c);
+    sine = TExtended::FromBits(s);
+    cosine = TExtended::FromBits(c);
+}
+inline TExtended SquareRoot(double x) { return sqrt(TExtended(x)); }
+// FPATAN(t, 1).
+inline TExtended ArcTangent(TExtended t) { return TExtended::FromBits(SoftAtan(t.Bits())); }
+
+}  // namespace kernel
+}  // namespace rotavix::internal

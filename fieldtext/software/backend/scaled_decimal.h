@@ -1,0 +1,23 @@
+#pragma once
+// The software backend's short decimals: mantissa * 10^power rounded once to
+// extended in integer arithmetic (SmallDecimalToExtended), then to double.
+
+#include <cstdint>
+
+#include "fieldtext/decimal_to_extended.h"
+
+namespace rotavix::internal {
+
+// A field's value, exactly a double.
+using TFieldValue = double;
+
+namespace detail {
+
+// -mantissa or mantissa (nonzero) times 10^power, |power| <= 27, by the reading rule.
+[[gnu::always_inline]] inline TFieldValue SignedScaled(std::uint64_t mantissa, long power, bool negative) {
+    const double magnitude = NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace detail
+}  // namespace rotavix::internal
