@@ -40,29 +40,6 @@ geometry=$(xwininfo -id "$window" | awk '
     END { print x "," y " " w "x" h }')
 [ "$geometry" = "303,173 612x352" ] || fail "window at $geometry, not 303,173 612x352"
 
-expect() {  # what, expected, actual
-    [ "$3" = "$2" ] || fail "$1: expected '$2', got '$3'"
-}
-
-clipboard() {
-    xclip -o -selection clipboard 2>/dev/null || true
-}
-
-# expect_copied WHAT EXPECTED: copies the selected text of the field (or the
-# box) with the focus and waits up to 5 s for the clipboard to hold EXPECTED.
-# Each call expects another text than the call before it, so the previous
-# copy cannot pass for this one.
-expect_copied() {
-    xdotool key --delay 20 ctrl+c
-    got=
-    for _ in $(seq 50); do
-        got=$(clipboard)
-        [ "$got" = "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "$1: expected '$2', got '$got'"
-}
-
 # The number of pure yellow pixels inside the window on the screen.
 yellow_pixels() {
     import -window root "$work/screen.png"

@@ -12,12 +12,12 @@
 #include <QWidget>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
 #include "tests/modal_boxes.h"
+#include "tests/shell/event_faults.h"
 
 namespace rotavix::internal {
 namespace {
@@ -37,23 +37,10 @@ public:
 };
 
 TEST(EventFault, EachEscapingExceptionGivesOneBoxAndTheLoopGoesOn) {
-    struct Row {
-        const char* name;
-        std::function<void()> raise;
-        const char* text;
-    };
-    const Row rows[] = {
-        {"EOverflow", [] { throw EOverflow(); }, "Floating point overflow."},
-        {"EInvalidOp", [] { throw EInvalidOp(); }, "Invalid floating point operation."},
-        {"Exception ending in !", [] { throw Exception("Stop!"); }, "Stop!"},
-        {"empty Exception", [] { throw Exception(""); }, ""},
-        {"std::exception", [] { throw std::runtime_error("not ours"); }, "not ours."},
-        {"not an exception class", [] { throw 42; }, ""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
+    for (const test::TEventFault& row : test::EventFaults) {
+        SCOPED_TRACE(row.Name);
         TThrowingObject target;
-        target.Throw = row.raise;
+        target.Throw = row.Raise;
         const std::vector<test::TSeenBox> boxes = test::CloseBoxesDuring([&] {
             // A faulting event, an ordinary one and the end, all queued before the loop runs.
             QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
@@ -64,7 +51,7 @@ TEST(EventFault, EachEscapingExceptionGivesOneBoxAndTheLoopGoesOn) {
         EXPECT_EQ(target.Handled, 2);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Caption, "Rotavix");
-        EXPECT_EQ(boxes[0].Text, row.text);
+        EXPECT_EQ(boxes[0].Text, row.Text);
         EXPECT_TRUE(boxes[0].ErrorIcon);
         EXPECT_TRUE(boxes[0].OkOnly);
         EXPECT_TRUE(boxes[0].ApplicationModal);

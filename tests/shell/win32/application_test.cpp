@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/win32/native.h"
 #include "tests/form_driver.h"
 #include "tests/modal_boxes.h"
+#include "tests/shell/event_faults.h"
 
 namespace rotavix::internal {
 namespace {
@@ -58,21 +58,9 @@ TFaultForm::TFaultForm() : TForm(nullptr) {
 void QueueClick(const TButton& button) { PostMessageW(WindowOf(button), BM_CLICK, 0, 0); }
 
 TEST(EventFault, EachFaultGivesOneBoxAndTheLoopGoesOn) {
-    const struct {
-        const char* Name;
-        std::function<void()> Raise;
-        const char* Text;
-    } rows[] = {
-        {"EOverflow", [] { throw EOverflow(); }, "Floating point overflow."},
-        {"EInvalidOp", [] { throw EInvalidOp(); }, "Invalid floating point operation."},
-        {"Exception ending in !", [] { throw Exception("Stop!"); }, "Stop!"},
-        {"empty Exception", [] { throw Exception(""); }, ""},
-        {"std::exception", [] { throw std::runtime_error("not ours"); }, "not ours."},
-        {"not an exception class", [] { throw 42; }, ""},
-    };
     TFaultForm form;
     ASSERT_TRUE(test::ShowActive(form));
-    for (const auto& row : rows) {
+    for (const test::TEventFault& row : test::EventFaults) {
         SCOPED_TRACE(row.Name);
         form.Clicks = 0;
         form.Throw = row.Raise;

@@ -18,21 +18,13 @@
 
 #include "platform/qt/native.h"
 #include "platform/qt/pixels.h"
+#include "tests/ui/layout_bounds.h"
 #include "tests/ui/window_fixture.h"
 
 namespace rotavix::internal::test {
 namespace {
 
 using Layout = WindowTest;
-
-struct TBounds {
-    int Left, Top, Width, Height;
-    bool operator==(const TBounds&) const = default;
-};
-
-void PrintTo(const TBounds& b, std::ostream* out) {
-    *out << "{" << b.Left << ", " << b.Top << ", " << b.Width << ", " << b.Height << "}";
-}
 
 TBounds BoundsOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 

@@ -13,6 +13,7 @@
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/native.h"
+#include "tests/ui/layout_bounds.h"
 #include "tests/ui/window_fixture.h"
 #include "tests/win32/message_pump.h"
 
@@ -20,15 +21,6 @@ namespace rotavix::internal::test {
 namespace {
 
 using Layout = WindowTest;
-
-struct TBounds {
-    int Left, Top, Width, Height;
-    bool operator==(const TBounds&) const = default;
-};
-
-void PrintTo(const TBounds& b, std::ostream* out) {
-    *out << "{" << b.Left << ", " << b.Top << ", " << b.Width << ", " << b.Height << "}";
-}
 
 // Where the control's window is, in its parent's client.
 TBounds Placed(const TControl& control) {
