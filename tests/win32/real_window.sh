@@ -5,10 +5,10 @@
 # presses as a user does, reads the fields back through the clipboard, sees
 # the yellow rejection in the screen's pixels, reads the math-error box and
 # the exception box (their caption, text, icon and buttons, through
-# READ_BOX.EXE in the same Wine session), checks where the focus is after each box and the window's place and
-# outer size, saves a screenshot as OUTDIR/rotavix-window-wine-DPIdpi.png,
-# and ends the program with "Exit" (at 96 dpi) or the close box (at 120),
-# each a mouse click, with status 0.
+# READ_BOX.EXE in the same Wine session), checks where the focus is after
+# each box, the window's icon, place and outer size, saves a screenshot as
+# OUTDIR/rotavix-window-wine-DPIdpi.png, and ends the program with "Exit" (at
+# 96 dpi) or the close box (at 120), each a mouse click, with status 0.
 set -eu
 rotavix=$1
 read_box=$2
@@ -33,6 +33,13 @@ app=$!
 window=$(window_named Velmora) ||
     fail "no window captioned Velmora"
 wait_focus "$window"
+
+# The program's icon on its window, in the caption bar's sizes; at 96 dpi
+# the large one is the 32-pixel image itself.
+if [ "$dpi" = 96 ]; then
+    /usr/bin/python3 "$(dirname "$0")/window_icon.py" "$window" "$(dirname "$0")/../../packaging/icons/rotavix-32.png" ||
+        fail "the window's icon is not the program's"
+fi
 
 geometry=$(xwininfo -id "$window" | awk '
     /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
