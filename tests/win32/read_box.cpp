@@ -56,7 +56,8 @@ BOOL CALLBACK ReadChild(HWND child, LPARAM lParam) {
             box.Text = Utf8(TextOf(child));
         }
     } else if (name == L"Button") {
-        box.Buttons += (box.Buttons.empty() ? "" : " ") + Utf8(TextOf(child));
+        if (!box.Buttons.empty()) box.Buttons += ' ';
+        box.Buttons += Utf8(TextOf(child));
     }
     return TRUE;
 }
