@@ -55,6 +55,8 @@ void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& b
     const TScreenScale scale = ScaleToThisScreen(resource);
     FontValue = scale.Font;
     ApplyFont();
+    StoredForm = resource;
+    StoredForm.Controls = {};
 
     for (const TControlResource& row : resource.Controls) {
         if (FindControl(row.Name) != nullptr) ThrowResourceError(resource, "two controls are named " + Quoted(row.Name));
@@ -82,6 +84,19 @@ void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& b
     UpdateScrollRange();
 }
 
+void TForm::Rescale() {
+    const TScreenScale scale = ScaleToThisScreen(StoredForm);
+    FontValue = scale.Font;
+    ApplyFont();
+    for (std::size_t row = 0; row < ControlList.size(); ++row) {
+        const TBounds& stored = StoredBounds[row];
+        ControlList[row]->SetBounds(stored.Left, stored.Top, stored.Width, stored.Height);
+        if (scale.Numerator != scale.Denominator) ControlList[row]->ScaleBy(scale.Numerator, scale.Denominator);
+    }
+    for (TControl* control : ControlList) control->Loaded();
+    UpdateScrollRange();
+}
+
 TControl* TForm::CreateControl(const TFormResource& resource, const TControlResource& row) {
     TControl* parent = this;
     if (!row.Parent.empty()) {
@@ -95,6 +110,7 @@ TControl* TForm::CreateControl(const TFormResource& resource, const TControlReso
         ThrowResourceError(resource,
                            "control " + Quoted(row.Name) + " is of the unknown class " + Quoted(row.ClassName));
     ControlList.push_back(control);
+    StoredBounds.push_back({row.Left, row.Top, row.Width, row.Height});
     control->SetName(row.Name);
     control->SetParent(parent);
     control->SetBounds(row.Left, row.Top, row.Width, row.Height);

@@ -53,6 +53,11 @@ public:
     // is corrected, and the focus goes to the first control in tab order.
     void FirstActivated();
 
+    // Lays the controls out anew from the resource for the screen's
+    // resolution now, as ReadResource did for the one the form opened on:
+    // the window has moved to a monitor of another. The outer frame stays.
+    void Rescale();
+
 protected:
     // Reads the form resource: properties, controls, handlers, fields, then
     // scales the layout to this screen. Errors in the resource throw Exception.
@@ -75,6 +80,10 @@ private:
     std::vector<TControl*> ControlList;
     std::vector<TControl*> TabList;
     TFontResource FontValue{"MS Sans Serif", -11};
+    // What Rescale needs of the resource: the form's properties (without the
+    // rows, which may not outlive the constructor) and each control's bounds.
+    TFormResource StoredForm{};
+    std::vector<TBounds> StoredBounds;
 };
 
 }  // namespace rotavix::internal

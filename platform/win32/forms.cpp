@@ -68,10 +68,14 @@ TScreenScale TForm::ScaleToThisScreen(const TFormResource& resource) const {
                          [](const TFontResource& font) { return TextHeight(font); });
 }
 
+// The controls that exist already (after a change of screen) take the new
+// font before the old one goes.
 void TForm::ApplyFont() {
     TNativeForm& native = NativeFormOf(*this);
-    if (native.Font != nullptr) DeleteObject(native.Font);
+    const HFONT previous = native.Font;
     native.Font = MakeFont(FontValue);
+    for (const TControl* control : ControlList) control->Native().SetFont(native.Font);
+    if (previous != nullptr) DeleteObject(previous);
 }
 
 // Tab is handled by the layer itself, from TabList (window_classes.cpp).

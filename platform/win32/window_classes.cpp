@@ -242,8 +242,11 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                 Scroll(*form, message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
                 return 0;
             case WM_DPICHANGED: {
-                // On a screen of another resolution the outer frame keeps its
-                // size in device pixels, as it does at start; it only moves.
+                // On a monitor of another resolution the controls are laid
+                // out for it, and the outer frame keeps its size in device
+                // pixels, as it does at start; it only moves.
+                form->PixelsPerInch = HIWORD(wParam);
+                control->Rescale();
                 const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
                 SetWindowPos(window, nullptr, suggested->left, suggested->top, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

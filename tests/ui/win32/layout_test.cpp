@@ -77,6 +77,29 @@ TEST_F(Layout, ControlsOnThisScreen) {
     }
 }
 
+// Moved to a monitor of another resolution (Windows tells the window with
+// WM_DPICHANGED), the form lays its controls out for that one, and the frame
+// keeps its size.
+TEST_F(Layout, AnotherMonitorsResolution) {
+    const HWND window = WindowOf(*Form);
+    const int other = ThisScreen(*Form) == TScreen::At144 ? 96 : 144;
+    const TScreen screen = other == 96 ? TScreen::At96 : TScreen::At144;
+    RECT suggested{100, 50, 100 + 612 * other / 96, 50 + 352 * other / 96};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&suggested));
+    ProcessMessages();
+    EXPECT_EQ(Form->Font().Height, other == 96 ? -10 : -16);
+    for (const auto& row : Controls) {
+        SCOPED_TRACE(row.Name);
+        const TControl* control = Form->FindControl(row.Name);
+        const TBounds expected[] = {row.At96, row.At120, row.At144};
+        EXPECT_EQ(Placed(*control), expected[static_cast<int>(screen)]);
+    }
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_EQ((TBounds{frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top}),
+              (TBounds{100, 50, 612, 352}));
+}
+
 // The outer frame keeps its stored place and size on every screen: 303, 173,
 // 612 x 352 device pixels.
 TEST_F(Layout, WindowFrame) {
