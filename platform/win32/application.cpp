@@ -55,6 +55,7 @@ TApplicationHost::TApplicationHost() : NativeApplication(std::make_unique<TNativ
 }
 
 TApplicationHost::~TApplicationHost() {
+    SetFormIcons(nullptr, nullptr);  // forms made after this one have none
     if (NativeApplication->MessageWindow != nullptr) DestroyWindow(NativeApplication->MessageWindow);
     if (NativeApplication->Icon != nullptr) DestroyIcon(NativeApplication->Icon);
     if (NativeApplication->SmallIcon != nullptr) DestroyIcon(NativeApplication->SmallIcon);
