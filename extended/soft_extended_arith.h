@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "target/wide_arith.h"
 #include "extended/soft_extended_core.h"
 
 namespace rotavix::internal::soft {
@@ -50,7 +51,7 @@ constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpack
 }
 
 constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
-    const u128 product = u128{a.Significand} * b.Significand;  // in [2^126, 2^128)
+    const u128 product = MulWide(a.Significand, b.Significand);  // in [2^126, 2^128)
     const int shift = static_cast<int>(~product >> 127);
     return RoundPack(negative, a.Exponent + b.Exponent - Bias + 1 - shift, product << shift);
 }
@@ -60,8 +61,8 @@ constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
 constexpr TExtendedBits Quotient(bool negative, TUnpacked a, TUnpacked b) {
     const bool notBelow = a.Significand >= b.Significand;
     const u128 dividend = u128{a.Significand} << (notBelow ? 63 : 64);
-    const u64 q = static_cast<u64>(dividend / b.Significand);  // in [2^63, 2^64)
-    const u64 r = static_cast<u64>(dividend - u128{q} * b.Significand);
+    u64 r;
+    const u64 q = DivideWide(dividend, b.Significand, r);  // in [2^63, 2^64)
     const u64 rest = b.Significand - r;
     const u64 low = r == 0 ? 0 : r < rest ? 1 : r == rest ? Half : Half | 1;
     return RoundPack(negative, a.Exponent - b.Exponent + Bias - !notBelow, u128{q} << 64 | low);
@@ -75,15 +76,21 @@ constexpr u64 IntegerSquareRoot(u128 n) {
         x = ~u64{0};
         for (u128 next = (x + n / x) >> 1; next < x; next = (x + n / x) >> 1) x = next;
     } else {
-        // A double estimate of the top half (about 52 bits right), then one
-        // Newton step, leaves it off by at most one. The conversions go
-        // through int64: unsigned ones branch on the top bit.
+        // A double estimate (about 52 bits right, so within 2^13), then one
+        // Newton step x + (n - x^2) / 2x in doubles, without a division of
+        // integers: n - x^2 is below 2^79 in magnitude, its leading bits give
+        // the step within one, and the loops below take the last steps. The
+        // conversions go through int64: unsigned ones branch on the top bit.
         using i64 = std::int64_t;
         const double half = std::sqrt(static_cast<double>(static_cast<i64>(n >> 65)) * 2.0) * 0x1p31;
         x = half >= 0x1p63 ? ~u64{0} : static_cast<u64>(static_cast<i64>(half)) << 1;
         if (x < IntegerBit) x = IntegerBit;
-        x = (x + n / x) >> 1;
+        const auto excess = static_cast<__int128>(n - x * x);  // n - x^2, exact in two's complement
+        const double step = static_cast<double>(static_cast<i64>(excess >> 16)) * 0x1p16 /
+                            (static_cast<double>(static_cast<i64>(static_cast<u64>(x) >> 1)) * 4.0);
+        x = static_cast<u128>(static_cast<__int128>(x) + static_cast<i64>(step));
         if (x > ~u64{0}) x = ~u64{0};
+        if (x < IntegerBit) x = IntegerBit;
     }
     while (x * x > n) --x;
     while (n - x * x > 2 * x) ++x;
@@ -96,7 +103,7 @@ constexpr TExtendedBits SquareRoot(TUnpacked a) {
     const int s = (exponent & 1) ? 64 : 63;
     const u128 n = u128{a.Significand} << s;
     const u64 q = IntegerSquareRoot(n);
-    const u128 r = n - u128{q} * q;  // never a tie: (q + 1/2)^2 is not an integer
+    const u128 r = n - MulWide(q, q);  // never a tie: (q + 1/2)^2 is not an integer
     const u64 low = r == 0 ? 0 : r > q ? Half | 1 : 1;
     return RoundPack(false, Bias + 63 + (exponent - 63 - s) / 2, u128{q} << 64 | low);
 }

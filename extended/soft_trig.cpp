@@ -42,8 +42,9 @@ constexpr u64 Pi66Reciprocal = static_cast<u64>((~u128{0} >> 10) / Pi66Bits);
 // The quotient and remainder of a < 2^118 by Pi66Bits without a 128-bit
 // division: the estimate from the top 64 bits of a is low by at most 2.
 u128 DivideByPi66(u128 a, u128& rest) {
-    u128 q = (u128{static_cast<u64>(a >> 54)} * Pi66Reciprocal) >> 64;
-    rest = a - q * Pi66Bits;
+    u128 q = MulWide(static_cast<u64>(a >> 54), Pi66Reciprocal) >> 64;
+    const auto q64 = static_cast<u64>(q);  // below 2^53
+    rest = a - (MulWide(q64, static_cast<u64>(Pi66Bits)) + (u128{q64 * static_cast<u64>(Pi66Bits >> 64)} << 64));
     while (rest >= Pi66Bits) {
         rest -= Pi66Bits;
         ++q;

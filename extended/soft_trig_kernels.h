@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "target/wide_arith.h"
 #include "extended/extended_bits.h"
 #include "extended/wide_fixed.h"
 
@@ -128,7 +129,7 @@ constexpr TWide<N> AlternatingHorner(const std::array<TWide<N>, K>& c, const TWi
     if constexpr (Tail < K) {
         u64 top = c[K - 1].W[N - 1];
         for (std::size_t m = K - 1; m-- > Tail;)
-            top = c[m].W[N - 1] - static_cast<u64>((u128{u.W[N - 1]} * top) >> 64);
+            top = c[m].W[N - 1] - static_cast<u64>(MulWide(u.W[N - 1], top) >> 64);
         t.W[N - 1] = top;
         next = Tail - 1;
     } else {
@@ -259,14 +260,19 @@ void SinCosKernel(const TWide<2>& magnitude, int shift, TApprox<N>& sine, TAppro
 }
 
 // 1/(2w) for w in (1/2, 1): a 64-bit quotient, then Newton steps
-// y <- y + y (1 - 2 w y), each doubling the correct bits.
+// y <- y + y (1 - 2 w y), each doubling the correct bits. Its one caller
+// multiplies it by a difference of at most 2^-8, so for two words 120 correct bits
+// (one step from 62: the square of the first error, 2^-124, and a few units
+// of truncation) keep that product within two units of its last word; the
+// wider pass takes every step to 64 N + 8 bits.
 template <int N>
 constexpr TWide<N> HalfReciprocal(const TWide<N>& w) {
+    constexpr int wanted = N == 2 ? 120 : 64 * N + 8;
     using namespace wide;
-    const u128 q = (u128{1} << 127) / w.W[N - 1];
     TWide<N> y{};
-    y.W[N - 1] = q >> 64 ? ~u64{0} : static_cast<u64>(q);
-    for (int bits = 62; bits < 64 * N + 8; bits *= 2) {
+    u64 rest;
+    y.W[N - 1] = w.W[N - 1] == u64{1} << 63 ? ~u64{0} : DivideWide(u128{1} << 127, w.W[N - 1], rest);
+    for (int bits = 62; bits < wanted; bits *= 2) {
         const TWide<N> p = ShiftLeft(MulHigh(w, y), 1);  // 2 w y modulo 1: near 0 or near 1
         if (p.W[N - 1] >> 63)
             y = Add(y, MulHigh(y, Sub(TWide<N>{}, p)));
@@ -323,8 +329,8 @@ TApprox<N> MagnitudeAtan(u64 significand, int e) {
     TWide<N> reciprocal = m;  // 2^63 / significand, or its half when that is 1
     int shift = e - 1;
     if (significand != u64{1} << 63) {
-        reciprocal = TWide<N>{};
-        wide::DivSmall(reciprocal, significand, u64{1} << 63);
+        u64 rest = u64{1} << 63;  // (2^63 2^(64 N)) / significand, word by word
+        for (int i = N - 1; i >= 0; --i) reciprocal.W[i] = DivideWide(u128{rest} << 64, significand, rest);
         shift = e;
     }
     const TWide<N> atanOfReciprocal = AtanKernel(wide::ShiftRight(reciprocal, shift));

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "extended/u128.h"
+#include "target/wide_arith.h"
 
 namespace rotavix::internal::wide {
 
@@ -65,11 +66,12 @@ constexpr bool Less(const TWide<N>& a, const TWide<N>& b) {
 }
 
 // The top N words of the exact product: a * b truncated, error below one unit.
+// Always inline: in WebAssembly a call passes the words through memory.
 template <int N>
-constexpr TWide<N> MulHigh(const TWide<N>& a, const TWide<N>& b) {
+[[gnu::always_inline]] constexpr TWide<N> MulHigh(const TWide<N>& a, const TWide<N>& b) {
     if constexpr (N == 2) {
-        const u128 low = u128{a.W[0]} * b.W[0], cross1 = u128{a.W[0]} * b.W[1];
-        const u128 cross2 = u128{a.W[1]} * b.W[0], high = u128{a.W[1]} * b.W[1];
+        const u128 low = MulWide(a.W[0], b.W[0]), cross1 = MulWide(a.W[0], b.W[1]);
+        const u128 cross2 = MulWide(a.W[1], b.W[0]), high = MulWide(a.W[1], b.W[1]);
         const u128 middle = (low >> 64) + static_cast<u64>(cross1) + static_cast<u64>(cross2);
         return FromU128(high + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64));
     }
@@ -77,7 +79,7 @@ constexpr TWide<N> MulHigh(const TWide<N>& a, const TWide<N>& b) {
     for (int i = 0; i < N; ++i) {
         u64 carry = 0;
         for (int j = 0; j < N; ++j) {
-            const u128 t = u128{a.W[i]} * b.W[j] + p[i + j] + carry;
+            const u128 t = MulWide(a.W[i], b.W[j]) + p[i + j] + carry;
             p[i + j] = static_cast<u64>(t);
             carry = static_cast<u64>(t >> 64);
         }
@@ -93,7 +95,7 @@ template <int N>
 constexpr u64 MulSmall(TWide<N>& a, u64 m) {
     u64 carry = 0;
     for (int i = 0; i < N; ++i) {
-        const u128 t = u128{a.W[i]} * m + carry;
+        const u128 t = MulWide(a.W[i], m) + carry;
         a.W[i] = static_cast<u64>(t);
         carry = static_cast<u64>(t >> 64);
     }

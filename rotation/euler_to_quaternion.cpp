@@ -1,5 +1,6 @@
 #include "rotation/euler_to_quaternion.h"
 
+#include "extended/float_sums.h"
 #include "rotation/field_group.h"
 #include "rotation/math_functions.h"
 #include "rotation/numeric_rules.h"
@@ -33,15 +34,17 @@ void ComputeQuaternion(TRotationState& s) {
     StoreFloat(s.M33, cb * cc);
 
     s.SignW = 1.0f;
-    StoreSignOf(s.SignX, ext{s.M32} - s.M23);
-    StoreSignOf(s.SignY, ext{s.M13} - s.M31);
-    StoreSignOf(s.SignZ, ext{s.M21} - s.M12);
+    StoreSignOf(s.SignX, SignOfDifference(s.M32, s.M23));  // M32 - M23 >= 0
+    StoreSignOf(s.SignY, SignOfDifference(s.M13, s.M31));  // M13 - M31 >= 0
+    StoreSignOf(s.SignZ, SignOfDifference(s.M21, s.M12));  // M21 - M12 >= 0
 
-    // Each radicand is rounded to double at the call and never clamped at zero.
-    StoreFloat(s.Q1, sqrt(static_cast<double>(ext{s.M11} + s.M22 + s.M33 + 1.0)) * s.SignW * 0.5);
-    StoreFloat(s.Q2, sqrt(static_cast<double>(ext{s.M11} - s.M22 - s.M33 + 1.0)) * s.SignX * 0.5);
-    StoreFloat(s.Q3, sqrt(static_cast<double>(ext{s.M22} - s.M11 - s.M33 + 1.0)) * s.SignY * 0.5);
-    StoreFloat(s.Q4, sqrt(static_cast<double>(ext{s.M33} - s.M11 - s.M22 + 1.0)) * s.SignZ * 0.5);
+    // Each radicand is rounded to double at the call and never clamped at
+    // zero; each component is root * sign * 0.5.
+    const auto radicand = [](auto sum) { return static_cast<double>(sum); };
+    StoreFloat(s.Q1, SignedHalf(sqrt(radicand(SumOfFloats<0b0000>({s.M11, s.M22, s.M33, 1.0f}))), s.SignW));
+    StoreFloat(s.Q2, SignedHalf(sqrt(radicand(SumOfFloats<0b0110>({s.M11, s.M22, s.M33, 1.0f}))), s.SignX));
+    StoreFloat(s.Q3, SignedHalf(sqrt(radicand(SumOfFloats<0b0110>({s.M22, s.M11, s.M33, 1.0f}))), s.SignY));
+    StoreFloat(s.Q4, SignedHalf(sqrt(radicand(SumOfFloats<0b0110>({s.M33, s.M11, s.M22, 1.0f}))), s.SignZ));
 }
 
 }  // namespace

@@ -19,18 +19,24 @@
 #include "backend/float_store.h"      // StoreFloat, by the store rule above
 #include "base/fault_record.h"
 #include "extended/extended.h"
+#include "extended/written_order.h"
 
 namespace rotavix::internal {
 
 // The sign tests: +1 when difference >= 0 (a zero of either sign counts), else
 // -1. An unordered comparison counts as below, so a NaN sets -1, then faults.
-inline void StoreSignOf(float& sign, TExtended difference) {
-    if (IsNaN(difference)) [[unlikely]] {
+inline void StoreSignOf(float& sign, written::TDifferenceSign difference) {
+    if (difference == written::TDifferenceSign::Unordered) [[unlikely]] {
         sign = -1.0f;
         RaiseInvalidOp();
         return;
     }
-    sign = difference >= 0.0 ? 1.0f : -1.0f;
+    sign = difference == written::TDifferenceSign::NotNegative ? 1.0f : -1.0f;
+}
+inline void StoreSignOf(float& sign, TExtended difference) {
+    StoreSignOf(sign, IsNaN(difference)       ? written::TDifferenceSign::Unordered
+                      : difference >= 0.0     ? written::TDifferenceSign::NotNegative
+                                              : written::TDifferenceSign::Negative);
 }
 
 // An ordered comparison of an extended value with a constant; a NaN faults.

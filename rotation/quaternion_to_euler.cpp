@@ -1,5 +1,6 @@
 #include "rotation/quaternion_to_euler.h"
 
+#include "extended/float_sums.h"
 #include "rotation/field_group.h"
 #include "rotation/math_functions.h"
 #include "rotation/numeric_rules.h"
@@ -11,7 +12,7 @@ using ext = TExtended;
 
 // n = w*w + x*x + y*y + z*z, left to right in extended precision; never stored.
 ext SquaredLength(const TRotationState& s) {
-    return ext{s.Q1} * s.Q1 + ext{s.Q2} * s.Q2 + ext{s.Q3} * s.Q3 + ext{s.Q4} * s.Q4;
+    return SumOfProducts<0b0000>({s.Q1, s.Q2, s.Q3, s.Q4}, {s.Q1, s.Q2, s.Q3, s.Q4});
 }
 
 constexpr std::array<float TRotationState::*, 4> ComponentFields = {&TRotationState::Q1, &TRotationState::Q2,
@@ -20,33 +21,39 @@ constexpr std::array<float TRotationState::*, 4> ComponentFields = {&TRotationSt
 // Everything after the components are stored: the verdict, handed over before
 // anything else is computed, then for an accepted quaternion matrix and angles.
 TVerdict ComputeAngles(TRotationState& s, TVerdictSink onVerdict) {
-    // Both ends of the window are included; n is formed again for the second test.
-    const TVerdict verdict = IsAbove(SquaredLength(s), NormHigh) || IsBelow(SquaredLength(s), NormLow)
-                                 ? TVerdict::Rejected
-                                 : TVerdict::Accepted;
+    // Both ends of the window are included. n is formed again for the second
+    // test in the written order; being a pure function of the stored
+    // components, it is formed once.
+    const ext n = SquaredLength(s);
+    const TVerdict verdict = IsAbove(n, NormHigh) || IsBelow(n, NormLow) ? TVerdict::Rejected : TVerdict::Accepted;
     onVerdict(verdict);
     if (verdict == TVerdict::Rejected) return verdict;
 
-    const ext w = s.Q1, x = s.Q2, y = s.Q3, z = s.Q4;
-    StoreFloat(s.M11, w * w + x * x - y * y - z * z);
-    StoreFloat(s.M12, (x * y - w * z) * 2.0);
-    StoreFloat(s.M13, (w * y + x * z) * 2.0);
-    StoreFloat(s.M21, (x * y + w * z) * 2.0);
-    StoreFloat(s.M22, w * w - x * x + y * y - z * z);
-    StoreFloat(s.M23, (y * z - w * x) * 2.0);
-    StoreFloat(s.M31, (x * z - w * y) * 2.0);
-    StoreFloat(s.M32, (w * x + y * z) * 2.0);
-    StoreFloat(s.M33, w * w - x * x - y * y + z * z);
+    // Each entry left to right as written, bit i of the mask subtracting term i:
+    // M11 = w*w + x*x - y*y - z*z, M12 = (x*y - w*z) * 2, and so on.
+    const float w = s.Q1, x = s.Q2, y = s.Q3, z = s.Q4;
+    const float q[] = {w, x, y, z};
+    StoreFloat(s.M11, SumOfProducts<0b1100>(q, q));
+    StoreFloat(s.M12, SumOfProducts<0b10, 1>({x, w}, {y, z}));
+    StoreFloat(s.M13, SumOfProducts<0b00, 1>({w, x}, {y, z}));
+    StoreFloat(s.M21, SumOfProducts<0b00, 1>({x, w}, {y, z}));
+    StoreFloat(s.M22, SumOfProducts<0b1010>(q, q));
+    StoreFloat(s.M23, SumOfProducts<0b10, 1>({y, w}, {z, x}));
+    StoreFloat(s.M31, SumOfProducts<0b10, 1>({x, w}, {z, y}));
+    StoreFloat(s.M32, SumOfProducts<0b00, 1>({w, y}, {x, z}));
+    StoreFloat(s.M33, SumOfProducts<0b0110>(q, q));
 
     // A and C from 2x2 cofactors (equal to M21, M11 and M32, M33 for an exact
     // rotation); the root in B is |cos B|.
-    const ext m11 = s.M11, m12 = s.M12, m13 = s.M13, m21 = s.M21, m22 = s.M22, m23 = s.M23;
-    const ext m31 = s.M31, m32 = s.M32, m33 = s.M33;
-    StoreFloat(s.RadA, atan2(static_cast<double>(m32 * m13 - m33 * m12), static_cast<double>(m33 * m22 - m32 * m23)) *
+    const auto arg = [](ext value) { return static_cast<double>(value); };
+    StoreFloat(s.RadA, atan2(arg(SumOfProducts<0b10>({s.M32, s.M33}, {s.M13, s.M12})),   // M32*M13 - M33*M12
+                             arg(SumOfProducts<0b10>({s.M33, s.M32}, {s.M22, s.M23}))) *  // M33*M22 - M32*M23
                            RadToDeg);
-    const ext cosB = sqrt(static_cast<double>((m11 * m11 + m21 * m21 + m32 * m32 + m33 * m33) * 0.5));
-    StoreFloat(s.RadB, atan2(static_cast<double>(-m31), static_cast<double>(cosB)) * RadToDeg);
-    StoreFloat(s.RadC, atan2(static_cast<double>(m21 * m13 - m11 * m23), static_cast<double>(m11 * m22 - m21 * m12)) *
+    const float column[] = {s.M11, s.M21, s.M32, s.M33};
+    const ext cosB = sqrt(arg(SumOfProducts<0b0000, -1>(column, column)));  // (M11*M11 + ... + M33*M33) * 0.5
+    StoreFloat(s.RadB, atan2(arg(-ext{s.M31}), arg(cosB)) * RadToDeg);
+    StoreFloat(s.RadC, atan2(arg(SumOfProducts<0b10>({s.M21, s.M11}, {s.M13, s.M23})),   // M21*M13 - M11*M23
+                             arg(SumOfProducts<0b10>({s.M11, s.M21}, {s.M22, s.M12}))) *  // M11*M22 - M21*M12
                            RadToDeg);
     return verdict;
 }

@@ -6,15 +6,16 @@
 
 namespace rotavix::internal {
 
-// 2^128 * (1 - 2^-25): the smallest magnitude that rounds to infinity as a float.
-inline constexpr TExtended FloatOverflowBound = 0x1.ffffffp127;  // exact as a double
-
 inline void StoreFloat(float& field, TExtended value) {
-    if (IsFinite(value) && Magnitude(value) >= FloatOverflowBound) [[unlikely]] {
+    // Rounded first, then checked on the result: a finite value reaches
+    // 2^128 * (1 - 2^-25), the overflow bound, exactly when it rounds to an
+    // infinity, and then the field keeps its old value.
+    const float narrowed = value.ToFloat();
+    if ((BitCast<std::uint32_t>(narrowed) & 0x7fffffff) == 0x7f800000 && IsFinite(value)) [[unlikely]] {
         RaiseOverflow();  // thrown, or noted: the field keeps its value
         return;
     }
-    field = static_cast<float>(value);
+    field = narrowed;
 }
 
 }  // namespace rotavix::internal
