@@ -59,7 +59,8 @@ void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& b
     StoredForm.Controls = {};
 
     for (const TControlResource& row : resource.Controls) {
-        if (FindControl(row.Name) != nullptr) ThrowResourceError(resource, "two controls are named " + Quoted(row.Name));
+        if (FindControl(row.Name) != nullptr)
+            ThrowResourceError(resource, "two controls are named " + Quoted(row.Name));
         TControl* control = CreateControl(resource, row);
         if (!row.OnClick.empty()) {
             control->OnClick = binder.FindHandler(row.OnClick);
@@ -68,7 +69,8 @@ void TForm::ReadResource(const TFormResource& resource, const TResourceBinder& b
                                                  Quoted(row.OnClick));
         }
         if (!binder.BindField(*control))
-            ThrowResourceError(resource, "the field " + Quoted(row.Name) + " cannot hold a control of the class " + Quoted(row.ClassName));
+            ThrowResourceError(resource, "the field " + Quoted(row.Name) + " cannot hold a control of the class " +
+                                             Quoted(row.ClassName));
     }
     if (const std::string_view field = binder.UnboundField(); !field.empty())
         ThrowResourceError(resource, "the field " + Quoted(field) + " has no control");

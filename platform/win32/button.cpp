@@ -16,7 +16,9 @@ std::unique_ptr<TNativeControl> NewButton() {
 
 }  // namespace
 
-TButton::TButton(TComponent* owner) : TControl(owner, NewButton(), clBtnFace) { Native().Command = [this] { Click(); }; }
+TButton::TButton(TComponent* owner) : TControl(owner, NewButton(), clBtnFace) {
+    Native().Command = [this] { Click(); };
+}
 
 std::string TButton::NativeText() const { return WindowText(WindowOf(*this)); }
 

@@ -23,8 +23,8 @@ struct TNativeGroupBox : TNativeControl {
 std::unique_ptr<TNativeControl> NewGroupBox() {
     auto native = std::make_unique<TNativeGroupBox>();
     const HWND window = CreateNativeWindow(*native, GroupBoxClass, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0);
-    native->Frame = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, 0, 0,
-                                    window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    native->Frame = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0,
+                                    0, 0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
     return native;
 }
 

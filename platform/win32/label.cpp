@@ -10,7 +10,8 @@ namespace {
 // Static text on one line, "&" shown as it is.
 std::unique_ptr<TNativeControl> NewLabel() {
     auto native = std::make_unique<TNativeControl>();
-    CreateNativeWindow(*native, L"STATIC", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0);
+    CreateNativeWindow(*native, L"STATIC", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+                       0);
     return native;
 }
 

@@ -1,13 +1,13 @@
 #include "platform/win32/window_classes.h"
 
 #include <algorithm>
-#include <exception>
 #include <string_view>
+#include <vector>
 
 #include "base/exceptions.h"
 #include "platform/application.h"
-#include "platform/edit.h"
 #include "platform/button.h"
+#include "platform/edit.h"
 #include "platform/win32/dpi.h"
 
 namespace rotavix::internal {
@@ -15,7 +15,7 @@ namespace {
 
 constexpr wchar_t NativeProperty[] = L"RotavixNative";
 
-HICON FormIcons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
+HICON FormIcons[2] = {nullptr, nullptr};  // by ICON_SMALL (0) and ICON_BIG (1)
 
 // Stops every exception at the window procedure that met it.
 template <class TBody>
@@ -272,7 +272,8 @@ void RegisterWindowClasses() {
         const struct {
             const wchar_t* Name;
             WNDPROC Procedure;
-        } classes[] = {{FormClass, FormProcedure}, {ClientClass, ContainerProcedure}, {GroupBoxClass, ContainerProcedure}};
+        } classes[] = {
+            {FormClass, FormProcedure}, {ClientClass, ContainerProcedure}, {GroupBoxClass, ContainerProcedure}};
         for (const auto& entry : classes) {
             WNDCLASSEXW windowClass{};
             windowClass.cbSize = sizeof windowClass;
