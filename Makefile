@@ -3,7 +3,8 @@
 #             a Release build, a build without Qt, one on the software
 #             numeric backend, the web page and Node command built from it,
 #             clang builds, the fuzzers on both backends, and on x86-64 the
-#             arm64 build under qemu and the Windows converter under Wine)
+#             arm64 build under qemu and the Windows converter and window
+#             under Wine)
 # make web  : the web page, built into build/web/ and served on 127.0.0.1
 # Each build is a workflow of CMakePresets.json (cmake --workflow --preset NAME
 # configures, builds and tests it); this file installs packages and orders them.
@@ -19,11 +20,12 @@ PACKAGES = cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
            python3-dask python3-distributed python3-joblib python3-mypy \
            emscripten chromium firefox-esr fonttools python3-brotli
 
-# On x86-64 make test also cross-builds for arm64 (run under qemu-user) and
-# the converter for Windows (run under Wine).
+# On x86-64 make test also cross-builds for arm64 (run under qemu-user), the
+# converter for Windows and the window on Win32 (run under Wine, the window
+# on Xvfb, once under openbox).
 ifeq ($(shell uname -m),x86_64)
-PACKAGES       += g++-aarch64-linux-gnu qemu-user mingw-w64 wine wine64
-PORT_WORKFLOWS := arm64 windows wine
+PACKAGES       += g++-aarch64-linux-gnu qemu-user mingw-w64 wine wine64 openbox
+PORT_WORKFLOWS := arm64 windows wine windows-window
 endif
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
@@ -131,4 +133,4 @@ package: build
 
 clean:
 	rm -rf build build-asan build-release build-core build-software build-wasm build-clang build-clang-software \
-	    build-arm64 build-windows build-wine build-fuzz build-fuzz-software
+	    build-arm64 build-windows build-wine build-windows-window build-fuzz build-fuzz-software

@@ -11,6 +11,10 @@
 # machine-readable format) and changelog.Debian.gz. The desktop entry's name is
 # the application's desktop file name, which Qt gives the windows as their X11
 # class and Wayland app id.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 set(ROTAVIX_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(ROTAVIX_PACKAGING_BINARY_DIR ${CMAKE_BINARY_DIR}/packaging)

@@ -10,29 +10,29 @@
 #include "base/exceptions.h"
 #include "platform/component.h"
 
-class QApplication;
-class QEventLoop;
-
 namespace rotavix::internal {
 
 class TForm;
 
-// Holds the Qt application. A base listed before TComponent, so that Qt
-// outlives the forms that the application object owns and destroys.
+// Defined by each form layer (platform/qt/native.h, platform/win32/native.h):
+// the toolkit's application, the loop, the icon.
+struct TNativeApplication;
+
+// Holds the platform's application. A base listed before TComponent, so that
+// the platform outlives the forms that the application object owns and destroys.
 class TApplicationHost {
 protected:
     TApplicationHost();
     ~TApplicationHost();
 
-    // Null when a QApplication existed already (a test's); then that one is used.
-    std::unique_ptr<QApplication> OwnQt;
+    std::unique_ptr<TNativeApplication> NativeApplication;
 };
 
 class TApplication : private TApplicationHost, public TComponent {
 public:
-    // Creates the Qt application with a fixed argument list of its own (the
-    // user's command line never reaches Qt), unless one exists. The first
-    // TApplication becomes Application until it is destroyed.
+    // Starts the platform's application (on Qt with a fixed argument list of
+    // its own: the user's command line never reaches Qt), unless one exists.
+    // The first TApplication becomes Application until it is destroyed.
     TApplication();
     ~TApplication() override;
 
@@ -42,11 +42,12 @@ public:
     std::string Title() const;
     void SetTitle(const std::string& title);
 
-    // The application icon, shown on every window: a PNG file, or a folder of
-    // PNG files of the same image in several sizes (usually a Qt resource
-    // path). Decoding and handing over every size takes several milliseconds,
-    // so until Run's main form has been painted for the first time the icon
-    // waits for that: the window appears first, its icon a moment later.
+    // The application icon, shown on every window. On Qt a PNG file, or a
+    // folder of PNG files of the same image in several sizes (usually a Qt
+    // resource path); decoding and handing over every size takes several
+    // milliseconds, so until Run's main form has been painted for the first
+    // time the icon waits for that: the window appears first, its icon a
+    // moment later. On Win32 the name of an icon resource of the program.
     void SetIcon(const std::string& path);
 
     // Creates the form owned by the application and stores it in reference;
@@ -78,19 +79,16 @@ private:
     void ApplyIcon();
 
     std::string TitleText;
-    std::string IconPath;
-    bool IconWaits = true;  // until Run's main form is first painted
-    QEventLoop* MainLoop = nullptr;  // Run's loop while it runs
-    bool Terminated = false;
 };
 
 extern TApplication* Application;
 
 // The start-up code around the program's entry routine: creates Application,
-// with the icon from the resource folder ":/MAINICON" when the program has
-// one, calls entry with the command line, and destroys Application, with the
-// forms it owns, once entry has returned. Returns entry's result. Qt is gone
-// before static destruction begins, which it does not survive.
+// with the icon "MAINICON" when the program has one (on Qt the resource
+// folder ":/MAINICON"), calls entry with the command line, and destroys
+// Application, with the forms it owns, once entry has returned. Returns
+// entry's result. The platform's application is gone before static
+// destruction begins, which Qt does not survive.
 using TEntryRoutine = int (*)(void* instance, void* previousInstance, char** commandLine, int showCommand);
 int StartUp(TEntryRoutine entry, char** commandLine);
 

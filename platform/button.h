@@ -3,10 +3,9 @@
 // runs OnClick.
 
 #include <string>
+#include <string_view>
 
 #include "platform/control.h"
-
-class QPushButton;
 
 namespace rotavix::internal {
 
@@ -14,11 +13,9 @@ class TButton : public TControl {
 public:
     explicit TButton(TComponent* owner);
 
-    QPushButton* PushButton() const;
-
 protected:
-    std::string WidgetText() const override;
-    void SetWidgetText(const QString& text) override;
+    std::string NativeText() const override;
+    void SetNativeText(std::string_view text) override;
 };
 
 }  // namespace rotavix::internal

@@ -1,25 +1,26 @@
 #pragma once
 // TControl: what every control of a form has, a name, a parent, bounds in
 // device pixels, a caption, a colour, a place in the tab order and OnClick,
-// over the Qt widget that shows it. The widget belongs to the control and is
-// destroyed with it (or with its parent's widget, whichever goes first).
-
-#include <QPalette>
-#include <QPointer>
-#include <QWidget>
+// over the native control that shows it: a widget on Qt, a window on Win32
+// (the layer's native.h). The native control belongs to the control and is
+// destroyed with it (or with its parent's, whichever goes first).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "forms/colors.h"
 #include "forms/form_resource.h"
-#include "platform/colors.h"
 #include "platform/component.h"
 
 namespace rotavix::internal {
 
 // A click handler: a published method of the form, bound to its form.
 using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// Defined by each form layer (platform/qt/native.h, platform/win32/native.h).
+struct TNativeControl;
 
 class TControl : public TComponent {
 public:
@@ -39,8 +40,8 @@ public:
     int Height() const { return BoundsHeight; }
     void SetBounds(int left, int top, int width, int height);
 
-    std::string Caption() const;
-    void SetCaption(std::string_view caption);
+    std::string Caption() const { return NativeText(); }
+    void SetCaption(std::string_view caption) { SetNativeText(caption); }
 
     TColor Color() const { return ColorValue; }
     void SetColor(TColor color);
@@ -52,9 +53,8 @@ public:
 
     TNotifyEvent OnClick;
 
-    QWidget* Widget() const { return Handle; }
-    // The widget that the children's widgets are placed in.
-    virtual QWidget* ClientWidget() const { return Handle; }
+    // The native control, for the form layer's own code and its tests.
+    TNativeControl& Native() const { return *NativeValue; }
 
     // Multiplies position and size by numerator / denominator, keeping the
     // edges of neighbours that touch in touch (forms/scaling.h).
@@ -63,18 +63,17 @@ public:
     virtual void Loaded() {}
 
 protected:
-    TControl(TComponent* owner, QWidget* widget, TColor color);
+    TControl(TComponent* owner, std::unique_ptr<TNativeControl> native, TColor color);
 
     // Runs OnClick. An exception that escapes the handler ends it there and is
-    // shown by the application object; it never reaches Qt.
+    // shown by the application object; it never reaches the platform.
     void Click();
 
-    virtual double DevicePixelRatio() const;
+    // Hands the bounds to the native control.
     virtual void ApplyBounds();
-    virtual std::string WidgetText() const { return {}; }
-    virtual void SetWidgetText(const QString& /*text*/) {}
-    // The palette role that Color paints.
-    virtual QPalette::ColorRole ColorRole() const { return QPalette::Window; }
+    // The native control's text: an edit's text, a caption.
+    virtual std::string NativeText() const { return {}; }
+    virtual void SetNativeText(std::string_view /*text*/) {}
 
 private:
     std::string NameText;
@@ -85,7 +84,7 @@ private:
     int BoundsHeight = 0;
     TColor ColorValue;
     int TabOrderValue = NoTabOrder;
-    QPointer<QWidget> Handle;
+    std::unique_ptr<TNativeControl> NativeValue;
 };
 
 }  // namespace rotavix::internal

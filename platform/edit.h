@@ -8,23 +8,18 @@
 
 #include "platform/control.h"
 
-class QLineEdit;
-
 namespace rotavix::internal {
 
 class TEdit : public TControl {
 public:
     explicit TEdit(TComponent* owner);
 
-    std::string Text() const { return WidgetText(); }
+    std::string Text() const { return NativeText(); }
     void SetText(std::string_view text) { SetCaption(text); }
 
-    QLineEdit* LineEdit() const;
-
 protected:
-    std::string WidgetText() const override;
-    void SetWidgetText(const QString& text) override;
-    QPalette::ColorRole ColorRole() const override { return QPalette::Base; }
+    std::string NativeText() const override;
+    void SetNativeText(std::string_view text) override;
 };
 
 }  // namespace rotavix::internal

@@ -5,20 +5,14 @@
 // form resource in its constructor; closing the application's main form ends
 // the application as Terminate does.
 
-#include <QFont>
-
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "forms/form_resource.h"
+#include "forms/scaling.h"
 #include "platform/control.h"
-#include "platform/fonts.h"
-#include "platform/pixels.h"
-
-class QScrollArea;
 
 namespace rotavix::internal {
 
@@ -55,34 +49,41 @@ public:
 
     const TFontResource& Font() const { return FontValue; }
 
-    // The window the form is shown in.
-    QScrollArea* Window() const;
-    QWidget* ClientWidget() const override { return Client; }
-
     // The window's first activation: the frame is known now, so the outer size
     // is corrected, and the focus goes to the first control in tab order.
     void FirstActivated();
+
+    // Lays the controls out anew from the resource for the screen's
+    // resolution now, as ReadResource did for the one the form opened on:
+    // the window has moved to a monitor of another. The outer frame stays.
+    void Rescale();
 
 protected:
     // Reads the form resource: properties, controls, handlers, fields, then
     // scales the layout to this screen. Errors in the resource throw Exception.
     void ReadResource(const TFormResource& resource, const TResourceBinder& binder);
 
-    double DevicePixelRatio() const override { return ScreenValue.DevicePixelRatio; }
     void ApplyBounds() override;
-    std::string WidgetText() const override;
-    void SetWidgetText(const QString& text) override;
+    std::string NativeText() const override;
+    void SetNativeText(std::string_view text) override;
 
 private:
     TControl* CreateControl(const TFormResource& resource, const TControlResource& row);
-    void FocusFirstControl();
+    // The resource on this screen, with the line heights of the layer's font.
+    TScreenScale ScaleToThisScreen(const TFormResource& resource) const;
+    // Font, TabList and the controls' extent handed to the native window.
+    void ApplyFont();
+    void ApplyTabOrder();
     void UpdateScrollRange();
+    void FocusFirstControl();
 
-    QWidget* Client;
     std::vector<TControl*> ControlList;
     std::vector<TControl*> TabList;
-    TScreenPixels ScreenValue;
     TFontResource FontValue{"MS Sans Serif", -11};
+    // What Rescale needs of the resource: the form's properties (without the
+    // rows, which may not outlive the constructor) and each control's bounds.
+    TFormResource StoredForm{};
+    std::vector<TBounds> StoredBounds;
 };
 
 }  // namespace rotavix::internal

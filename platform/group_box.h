@@ -3,10 +3,9 @@
 // Tab never stops at it, only at the controls inside.
 
 #include <string>
+#include <string_view>
 
 #include "platform/control.h"
-
-class QGroupBox;
 
 namespace rotavix::internal {
 
@@ -14,11 +13,9 @@ class TGroupBox : public TControl {
 public:
     explicit TGroupBox(TComponent* owner);
 
-    QGroupBox* GroupBox() const;
-
 protected:
-    std::string WidgetText() const override;
-    void SetWidgetText(const QString& text) override;
+    std::string NativeText() const override;
+    void SetNativeText(std::string_view text) override;
 };
 
 }  // namespace rotavix::internal

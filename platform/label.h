@@ -3,10 +3,9 @@
 // its width and height follow its caption in the form's font.
 
 #include <string>
+#include <string_view>
 
 #include "platform/control.h"
-
-class QLabel;
 
 namespace rotavix::internal {
 
@@ -14,12 +13,11 @@ class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
 
-    QLabel* Label() const;
     void Loaded() override;
 
 protected:
-    std::string WidgetText() const override;
-    void SetWidgetText(const QString& text) override;
+    std::string NativeText() const override;
+    void SetNativeText(std::string_view text) override;
 
 private:
     void AdjustSize();

@@ -1,10 +1,8 @@
 #pragma once
 // Drives the message boxes that an action opens: each is read as the user
 // sees it, once it is the active window, together with what the window shows
-// meanwhile, and closed with a click on OK.
-
-#include <QMessageBox>
-#include <QWidget>
+// meanwhile, and closed with a click on OK. One implementation per form
+// layer (tests/qt/, tests/win32/).
 
 #include <functional>
 #include <string>
@@ -15,12 +13,12 @@ namespace rotavix::internal::test {
 struct TSeenBox {
     std::string Caption;
     std::string Text;
-    QMessageBox::Icon Icon;
-    QMessageBox::StandardButtons Buttons;
-    Qt::WindowModality Modality;
-    std::string Window;       // describeWindow() while the box was open
-    QWidget* Parent;          // the window the box was placed over
-    bool Active;              // the box was the active window
+    bool ErrorIcon;         // the error (stop) icon
+    bool OkOnly;            // one button, OK
+    bool ApplicationModal;  // every other window of the application disabled while it is open
+    std::string Window;     // describeWindow() while the box was open
+    const void* Owner;      // the native window the box was placed over (a QWidget, an HWND); null for none
+    bool Active;            // the box was the active window
 };
 
 // Runs action; returns the boxes it opened, in order.

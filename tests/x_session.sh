@@ -1,7 +1,8 @@
 # x_session.sh: sourced by the scripts that run the built program in a real X
-# server. Gives fail, start_xvfb, window_named, wait_gone and wait_focus; the
+# server. Gives fail, start_xvfb, window_named, wait_gone, wait_focus, expect,
+# clipboard and expect_copied; the
 # caller keeps the pid of the program it starts in $app, which the exit trap
-# kills with the server.
+# kills with the server, after running the commands in $before_x_ends.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -20,7 +21,9 @@ start_xvfb() {
     work=$(mktemp -d)
     app=
     xvfb=
-    trap 'if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+    # $before_x_ends: what the caller has to end first (a Wine session).
+    before_x_ends=
+    trap 'eval "$before_x_ends"; if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi; if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
     for _ in 1 2 3 4 5; do
         n=$(( $(od -An -N2 -tu2 /dev/urandom) % 900 + 100 ))
         if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
@@ -72,4 +75,29 @@ wait_focus() {
         sleep 0.1
     done
     fail "the focus did not come back to window $1"
+}
+
+# expect WHAT EXPECTED ACTUAL
+expect() {
+    [ "$3" = "$2" ] || fail "$1: expected '$2', got '$3'"
+}
+
+# clipboard: the text of the CLIPBOARD selection; empty when there is none.
+clipboard() {
+    xclip -o -selection clipboard 2>/dev/null || true
+}
+
+# expect_copied WHAT EXPECTED: copies the selected text where the focus is
+# (a field that Tab has just entered selects its whole text) and waits up to
+# 5 s for the clipboard to hold EXPECTED. Each call expects another text than
+# the call before it, so the previous copy cannot pass for this one.
+expect_copied() {
+    xdotool key --delay 20 ctrl+c
+    got=
+    for _ in $(seq 50); do
+        got=$(clipboard)
+        [ "$got" = "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "$1: expected '$2', got '$got'"
 }

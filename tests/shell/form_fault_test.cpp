@@ -1,19 +1,15 @@
 // A fault in a click handler of the real main window, on Qt's offscreen
-// platform: one exception box, the fields as the handler left them, the focus
-// back on the button, and the next click converts normally.
+// platform or under Wine: one exception box, the fields as the handler left
+// them, the focus back on the button, and the next click converts normally.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTest>
-
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
+#include "tests/form_driver.h"
 #include "tests/modal_boxes.h"
 #include "ui/form1.h"
 
@@ -28,18 +24,13 @@ std::vector<std::string> FieldTexts() {
     return texts;
 }
 
-void Type(TEdit* TForm1::*field, const char* text) {
-    QLineEdit* edit = (Form1->*field)->LineEdit();
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
+void Type(TEdit* TForm1::*field, const char* text) { test::Type(*(Form1->*field), text); }
 
-void Click(TButton* TForm1::*button) { QTest::mouseClick((Form1->*button)->PushButton(), Qt::LeftButton); }
+void Click(TButton* TForm1::*button) { test::Click(*(Form1->*button)); }
 
 TEST(FormFault, OneBoxThenTheWindowConvertsAgain) {
     Application->CreateForm(Form1);
-    Form1->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
+    ASSERT_TRUE(test::ShowActive(*Form1));
 
     struct Row {
         const char* name;
@@ -62,12 +53,12 @@ TEST(FormFault, OneBoxThenTheWindowConvertsAgain) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Caption, "Rotavix");
         EXPECT_EQ(boxes[0].Text, row.shown);
-        EXPECT_EQ(boxes[0].Icon, QMessageBox::Critical);
+        EXPECT_TRUE(boxes[0].ErrorIcon);
         EXPECT_TRUE(boxes[0].Active);
         EXPECT_EQ(FieldTexts(), before);
         for (TEdit* edit : {Form1->EdtQ1, Form1->EdtQ2, Form1->EdtQ3, Form1->EdtQ4}) EXPECT_EQ(edit->Color(), clWindow);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
-        EXPECT_EQ(QApplication::focusWidget(), (Form1->*row.button)->PushButton());
+        EXPECT_TRUE(test::WaitActive(*Form1));
+        EXPECT_EQ(test::Focused(*Form1), Form1->*row.button);
     }
 
     Type(&TForm1::EdtRz, "30");
@@ -82,10 +73,13 @@ TEST(FormFault, OneBoxThenTheWindowConvertsAgain) {
 
 }  // namespace
 }  // namespace rotavix::internal
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    rotavix::internal::TApplication application;  // creates the Qt application and owns the form, as at start-up
+#ifndef _WIN32
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // unless another is named
+#endif
+    rotavix::internal::TApplication application;  // starts the platform's application and owns the form, as at start-up
     application.SetTitle("Rotavix");
     return RUN_ALL_TESTS();
 }

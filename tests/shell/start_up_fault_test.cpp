@@ -1,14 +1,16 @@
 // The entry routine with a main form whose constructor fails, on Qt's
-// offscreen platform: one box from the entry routine's handlers, captioned
+// offscreen platform or under Wine: one box from the entry routine's handlers, captioned
 // with the title already set, then the end with 0. This program gives TForm1
 // a constructor of its own that raises the row's fault once the form's window
 // exists; the entry routine and the start-up code are the program's own.
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <QApplication>
-#include <QMessageBox>
+#endif
 
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <vector>
@@ -54,8 +56,8 @@ TEST(StartUpFault, OneBoxThenZero) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Caption, "Rotavix");
         EXPECT_EQ(boxes[0].Text, row.Text);
-        EXPECT_EQ(boxes[0].Icon, QMessageBox::Critical);
-        EXPECT_EQ(boxes[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_TRUE(boxes[0].ErrorIcon);
+        EXPECT_TRUE(boxes[0].OkOnly);
         EXPECT_EQ(Application, nullptr);  // the start-up code destroyed it
     }
 }
@@ -64,7 +66,11 @@ TEST(StartUpFault, OneBoxThenZero) {
 }  // namespace rotavix::internal
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+    return RUN_ALL_TESTS();
+#else
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // unless another is named
     QApplication qt(argc, argv);  // the start-up code's application object uses it
     return RUN_ALL_TESTS();
+#endif
 }

@@ -3,19 +3,15 @@
 // exception from a handler stopped where the layer calls it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTest>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/modal_boxes.h"
 #include "base/exceptions.h"
 #include "platform/published.h"
+#include "tests/form_driver.h"
+#include "tests/modal_boxes.h"
 
 namespace rotavix::internal::test {
 namespace {
@@ -62,14 +58,14 @@ TEST(FormReader, CreatesBindsAndParents) {
     EXPECT_EQ(form.Controls()[1], form.Field);
     EXPECT_EQ(form.Controls()[2], form.Go);
     EXPECT_EQ(form.Field->Parent(), form.Box);
-    EXPECT_EQ(form.Field->Widget()->parentWidget(), form.Box->Widget());
+    EXPECT_TRUE(IsNativeChild(*form.Field, *form.Box));
     EXPECT_EQ(form.Go->Parent(), &form);
     EXPECT_EQ(form.Field->Text(), "typed");
     EXPECT_EQ(form.Go->Caption(), "Go");
     EXPECT_EQ(form.Caption(), "Test");
 
-    form.Show();
-    QTest::mouseClick(form.Go->PushButton(), Qt::LeftButton);
+    ASSERT_TRUE(ShowActive(form));
+    Click(*form.Go);
     EXPECT_EQ(form.Senders, std::vector<TObject*>{form.Go});
     EXPECT_EQ(form.Field->Text(), "went");
 }
@@ -83,13 +79,11 @@ TEST(FormReader, TabOrderIsNotCreationOrder) {
     TTestForm form(TestResource(controls));
     TControl* other = form.FindControl("Other");
     EXPECT_EQ(form.TabOrderList(), (std::vector<TControl*>{form.Go, form.Field, other}));
-    form.Show();
-    form.Window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Window()));
-    EXPECT_EQ(QApplication::focusWidget(), form.Go->Widget());
+    ASSERT_TRUE(ShowActive(form));
+    EXPECT_EQ(Focused(form), form.Go);
     for (const TControl* expected : std::vector<const TControl*>{form.Field, other, form.Go, form.Field}) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), expected->Widget()) << expected->Name();
+        Press(TKey::Tab);
+        EXPECT_EQ(Focused(form), expected) << expected->Name();
     }
 }
 
@@ -130,9 +124,8 @@ TEST(FormReader, ExceptionInAHandlerIsShownAndStopsThere) {
     const TControlResource controls[] = {Box, Field, Go};
     TTestForm form(TestResource(controls));
     form.Throw = true;
-    form.Show();
-    const auto boxes = CloseBoxesDuring([&] { QTest::mouseClick(form.Go->PushButton(), Qt::LeftButton); },
-                                        [&] { return form.Field->Text(); });
+    ASSERT_TRUE(ShowActive(form));
+    const auto boxes = CloseBoxesDuring([&] { Click(*form.Go); }, [&] { return form.Field->Text(); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, "stopped here.");
     EXPECT_EQ(boxes[0].Window, "typed");
@@ -140,7 +133,7 @@ TEST(FormReader, ExceptionInAHandlerIsShownAndStopsThere) {
     EXPECT_EQ(form.Senders.size(), 1u);
 
     form.Throw = false;
-    QTest::mouseClick(form.Go->PushButton(), Qt::LeftButton);
+    Click(*form.Go);
     EXPECT_EQ(form.Field->Text(), "went");
 }
 

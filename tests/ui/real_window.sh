@@ -33,25 +33,6 @@ geometry=$(xwininfo -id "$window" | awk '
     END { print x "," y " " w "x" h }')
 [ "$geometry" = "303,173 612x352" ] || fail "window at $geometry, not 303,173 612x352"
 
-expect() {  # what, expected, actual
-    [ "$3" = "$2" ] || fail "$1: expected '$2', got '$3'"
-}
-
-# expect_copied WHAT EXPECTED: copies the text of the field that Tab has just
-# entered (and selected) and waits up to 5 s for the clipboard to hold
-# EXPECTED. Each call expects another text than the call before it, so the
-# previous copy cannot pass for this one.
-expect_copied() {
-    xdotool key --delay 20 ctrl+c
-    got=
-    for _ in $(seq 50); do
-        got=$(xclip -o -selection clipboard 2>/dev/null) || got=
-        [ "$got" = "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "$1: expected '$2', got '$got'"
-}
-
 # The focus starts in EdtRz. Angles with a decimal comma, then Tab to "-->"
 # and Space; one more Tab enters EdtQ1, whose text is selected.
 xdotool type --delay 20 '30,0'

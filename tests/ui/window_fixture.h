@@ -3,16 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTest>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/form_driver.h"
 #include "ui/form1.h"
 
 namespace rotavix::internal::test {
@@ -21,31 +16,18 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
         Form = std::make_unique<TForm1>(nullptr);
-        Form->Show();
-        Form->Window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form->Window()));
-    }
-
-    // Clicks into the field, selects all and types text over it.
-    static void Type(TEdit* field, const std::string& text) {
-        QLineEdit* edit = field->LineEdit();
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, QString::fromStdString(text));
+        ASSERT_TRUE(ShowActive(*Form));
     }
 
     void TypeAngles(const std::vector<std::string>& texts) const {
         TEdit* const fields[] = {Form->EdtRz, Form->EdtRy, Form->EdtRx};
-        for (std::size_t i = 0; i < 3; ++i) Type(fields[i], texts[i]);
+        for (std::size_t i = 0; i < 3; ++i) Type(*fields[i], texts[i]);
     }
 
     void TypeQuaternion(const std::vector<std::string>& texts) const {
         TEdit* const fields[] = {Form->EdtQ1, Form->EdtQ2, Form->EdtQ3, Form->EdtQ4};
-        for (std::size_t i = 0; i < 4; ++i) Type(fields[i], texts[i]);
+        for (std::size_t i = 0; i < 4; ++i) Type(*fields[i], texts[i]);
     }
-
-    static void Click(TButton* button) { QTest::mouseClick(button->PushButton(), Qt::LeftButton); }
 
     std::vector<std::string> Angles() const { return {Form->EdtRz->Text(), Form->EdtRy->Text(), Form->EdtRx->Text()}; }
 
@@ -58,9 +40,8 @@ protected:
     std::string QuaternionColors() const {
         std::string colors;
         for (const TEdit* field : {Form->EdtQ1, Form->EdtQ2, Form->EdtQ3, Form->EdtQ4}) {
-            const bool painted = field->LineEdit()->palette().color(QPalette::Base) == ToQColor(field->Color());
             colors += field->Color() == clWindow ? 'W' : field->Color() == clYellow ? 'Y' : '?';
-            if (!painted) colors += '!';
+            if (!PaintsItsColor(*field)) colors += '!';
         }
         return colors;
     }

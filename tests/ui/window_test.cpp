@@ -2,10 +2,6 @@
 // yellow marking, faults and the math-error boxes.
 #include <gtest/gtest.h>
 
-#include <QClipboard>
-#include <QColor>
-#include <QImage>
-
 #include <string>
 #include <vector>
 
@@ -17,12 +13,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The colour painted inside the field, right of its text.
-QColor Background(const TEdit* field) {
-    const QImage image = field->Widget()->grab().toImage();
-    return image.pixelColor(image.width() - 5, image.height() / 2);
-}
-
 class ConversionTest : public WindowTest {
 protected:
     // Starts from a rejected quaternion, so that any colour change shows,
@@ -30,19 +20,19 @@ protected:
     // that open meanwhile.
     std::vector<TSeenBox> ConvertFromYellow(const Texts& angles, const Texts& quaternion, bool forward) {
         TypeQuaternion({"2", "0", "0", "0"});
-        Click(Form->Button2);
+        Click(*Form->Button2);
         TypeAngles(angles);
         TypeQuaternion(quaternion);
-        return CloseBoxesDuring([&] { Click(forward ? Form->Button1 : Form->Button2); }, [&] { return Describe(); });
+        return CloseBoxesDuring([&] { Click(forward ? *Form->Button1 : *Form->Button2); }, [&] { return Describe(); });
     }
 };
 
 TEST_F(WindowTest, FreshWindow) {
     EXPECT_EQ(Form->Caption(), "Velmora");
-    EXPECT_EQ(Form->Window()->windowTitle().toStdString(), "Velmora");
+    EXPECT_EQ(WindowCaption(*Form), "Velmora");
     EXPECT_EQ(Describe(), "[][][] [][][][] WWWW");
     EXPECT_EQ(Form->EdtRz->Color(), clWindow);
-    EXPECT_EQ(QApplication::focusWidget(), Form->EdtRz->LineEdit());
+    EXPECT_EQ(Focused(*Form), Form->EdtRz);
 
     const struct {
         TControl* Control;
@@ -57,7 +47,7 @@ TEST_F(WindowTest, FreshWindow) {
     for (const auto& row : captions) {
         SCOPED_TRACE(row.Caption);
         EXPECT_EQ(row.Control->Caption(), row.Caption);
-        EXPECT_TRUE(row.Control->Widget()->isVisible());
+        EXPECT_TRUE(IsShown(*row.Control));
     }
 }
 
@@ -73,7 +63,7 @@ TEST_F(WindowTest, AnglesToQuaternion) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Angles[0]);
         TypeAngles(row.Angles);
-        Click(Form->Button1);
+        Click(*Form->Button1);
         EXPECT_EQ(Angles(), row.Angles);
         EXPECT_EQ(Quaternion(), row.Quaternion);
         EXPECT_EQ(QuaternionColors(), "WWWW");
@@ -95,7 +85,7 @@ TEST_F(WindowTest, QuaternionToAngles) {
         SCOPED_TRACE(row.Quaternion[0]);
         TypeAngles({"7", "8", "9"});
         TypeQuaternion(row.Quaternion);
-        Click(Form->Button2);
+        Click(*Form->Button2);
         EXPECT_EQ(Quaternion(), row.Quaternion);
         EXPECT_EQ(Angles(), row.Angles);
         EXPECT_EQ(QuaternionColors(), row.Colors);
@@ -106,12 +96,10 @@ TEST_F(WindowTest, QuaternionToAngles) {
 // whole: cut anywhere, these leading zeros would read as 0 instead of 30.
 TEST_F(WindowTest, FieldsHaveNoLengthLimit) {
     const std::string angle = std::string(39'998, '0') + "30";
-    QApplication::clipboard()->setText(QString::fromStdString(angle));
-    QTest::mouseClick(Form->EdtRz->LineEdit(), Qt::LeftButton);
-    QTest::keyClick(Form->EdtRz->LineEdit(), Qt::Key_V, Qt::ControlModifier);
-    Type(Form->EdtRy, "45");
-    Type(Form->EdtRx, "60");
-    Click(Form->Button1);
+    Paste(*Form->EdtRz, angle);
+    Type(*Form->EdtRy, "45");
+    Type(*Form->EdtRx, "60");
+    Click(*Form->Button1);
     EXPECT_EQ(Form->EdtRz->Text().size(), angle.size());  // not the texts: 40000 characters in a failure
     EXPECT_EQ(Quaternion(), (Texts{" 0.82236", " 0.36042", " 0.43968", " 0.02226"}));
 }
@@ -121,20 +109,20 @@ TEST_F(WindowTest, FieldsHaveNoLengthLimit) {
 TEST_F(WindowTest, RejectionThenAcceptance) {
     TypeAngles({"30", "45", "60"});
     TypeQuaternion({"2", "0", "0", "0"});
-    Click(Form->Button2);
+    Click(*Form->Button2);
     EXPECT_EQ(Describe(), "[][][] [2][0][0][0] YYYY");
-    EXPECT_EQ(Background(Form->EdtQ4), QColor(255, 255, 0));
+    EXPECT_EQ(Background(*Form->EdtQ4), (TRgb{255, 255, 0}));
 
     TypeAngles({"30", "45", "60"});
-    Click(Form->Button1);
+    Click(*Form->Button1);
     EXPECT_EQ(Describe(), "[30][45][60] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] YYYY");
 
-    Click(Form->Button2);
+    Click(*Form->Button2);
     EXPECT_EQ(Describe(), "[  30.000][  45.000][  60.000] [ 0.82236][ 0.36042][ 0.43968][ 0.02226] WWWW");
-    EXPECT_EQ(Background(Form->EdtQ4), QColor(255, 255, 255));
+    EXPECT_EQ(Background(*Form->EdtQ4), (TRgb{255, 255, 255}));
 
-    Type(Form->EdtQ1, "0.5");
-    Click(Form->Button2);
+    Type(*Form->EdtQ1, "0.5");
+    Click(*Form->Button2);
     EXPECT_EQ(Describe(), "[][][] [0.5][ 0.36042][ 0.43968][ 0.02226] YYYY");
 }
 
@@ -163,12 +151,12 @@ TEST_F(ConversionTest, FaultsChangeNothing) {
         const std::vector<TSeenBox> boxes = ConvertFromYellow(row.Angles, row.Quaternion, row.Forward);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Text, row.Box);
-        EXPECT_EQ(boxes[0].Icon, QMessageBox::Critical);
+        EXPECT_TRUE(boxes[0].ErrorIcon);
         EXPECT_EQ(boxes[0].Window, row.Window);
         EXPECT_EQ(Describe(), row.Window);
 
         TypeAngles({"30", "45", "60"});
-        Click(Form->Button1);
+        Click(*Form->Button1);
         EXPECT_EQ(Quaternion(), (Texts{" 0.82236", " 0.36042", " 0.43968", " 0.02226"}));
     }
 }
@@ -176,7 +164,11 @@ TEST_F(ConversionTest, FaultsChangeNothing) {
 // A domain error of sqrt or atan2 shows one box per report, in order, while
 // the fields still show what they showed before; then the conversion ends.
 TEST_F(ConversionTest, MathErrorBoxes) {
-    const std::string caption = "rotavix-ui-tests";  // this program's file name
+#ifdef _WIN32
+    const std::string caption = "rotavix-ui-tests.exe";  // this program's file name
+#else
+    const std::string caption = "rotavix-ui-tests";
+#endif
     const struct {
         const char* Name;
         Texts Angles;
@@ -202,9 +194,9 @@ TEST_F(ConversionTest, MathErrorBoxes) {
             SCOPED_TRACE(i);
             EXPECT_EQ(boxes[i].Text, row.Boxes[i]);
             EXPECT_EQ(boxes[i].Caption, caption);
-            EXPECT_EQ(boxes[i].Icon, QMessageBox::Critical);
-            EXPECT_EQ(boxes[i].Buttons, QMessageBox::Ok);
-            EXPECT_EQ(boxes[i].Modality, Qt::ApplicationModal);
+            EXPECT_TRUE(boxes[i].ErrorIcon);
+            EXPECT_TRUE(boxes[i].OkOnly);
+            EXPECT_TRUE(boxes[i].ApplicationModal);
             EXPECT_EQ(boxes[i].Window, row.During);
         }
         EXPECT_EQ(Describe(), row.After);
