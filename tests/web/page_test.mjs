@@ -111,7 +111,7 @@ test('both conversions by keyboard and mouse; Enter in a field converts nothing'
   await page.keyboard.press('Enter');
   assert.deepEqual((await Texts(page)).slice(0, 3), ['  30.000', '  45.000', '  60.000']);
   assert.deepEqual(page.errors, []);
-  // The picture of the page in the README comes from here.
+  // The picture of the page in docs/web.md comes from here.
   const area = await page.evaluate(() => {
     const rect = document.getElementById('Application').getBoundingClientRect();
     return { x: 0, y: 0, width: Math.ceil(rect.right + 16), height: Math.ceil(rect.bottom + 16) };
