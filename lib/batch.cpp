@@ -161,6 +161,7 @@ int ConvertRows(const Rows& rows, std::size_t rowCount, unsigned requestedThread
 
 }  // namespace
 }  // namespace rotavix::internal
+
 using namespace rotavix::internal;
 
 extern "C" {

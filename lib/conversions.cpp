@@ -121,6 +121,7 @@ int ToEulerBy(unsigned options, rotavix_euler_result& result, Convert&& convert)
 
 }  // namespace
 }  // namespace rotavix::internal
+
 using namespace rotavix::internal;
 
 extern "C" {

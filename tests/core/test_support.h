@@ -28,6 +28,7 @@ inline std::string PrintToString(const TExtendedBits& bits) {
 }
 inline void PrintTo(const TExtendedBits& bits, std::ostream* os) { *os << PrintToString(bits); }
 }  // namespace rotavix::internal
+
 namespace rotavix::internal::test {
 
 inline std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }

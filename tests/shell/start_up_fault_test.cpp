@@ -64,6 +64,7 @@ TEST(StartUpFault, OneBoxThenZero) {
 
 }  // namespace
 }  // namespace rotavix::internal
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
 #ifdef _WIN32

@@ -104,6 +104,7 @@ TEST(HandleException, OutsideACatchBlockShowsNothing) {
 
 }  // namespace
 }  // namespace rotavix::internal
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
