@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/bit_cast.h"
+#include "extended/soft_sincos_first_pass.h"
 #include "extended/soft_trig_kernels.h"
 
 namespace rotavix::internal {
@@ -87,8 +88,9 @@ struct TPick {
 };
 
 template <int N>
-bool RoundPicked(const TApprox<N>& sine, const TApprox<N>& cosine, TPick pick, bool force, TExtendedBits& out) {
-    return soft_trig::RoundToExtended(pick.Cosine ? cosine : sine, pick.Negative, force, out);
+bool RoundPicked(const TApprox<N>& sine, const TApprox<N>& cosine, TPick pick, bool force, TExtendedBits& out,
+                 u64 errorUnits = soft_trig::ErrorUnits) {
+    return soft_trig::RoundToExtended(pick.Cosine ? cosine : sine, pick.Negative, force, out, errorUnits);
 }
 
 void SinCos(double x, TExtendedBits* sine, TExtendedBits* cosine) {
@@ -115,10 +117,10 @@ void SinCos(double x, TExtendedBits* sine, TExtendedBits* cosine) {
     const TPick cosinePick{!odd, (r.Quadrant == 1 || r.Quadrant == 2) != (odd && r.Negative)};
 
     TApprox<2> s, c;
-    soft_trig::SinCosKernel(r.Magnitude, r.Shift, s, c);
+    const u64 units = soft_trig::SinCosFirstPass(r.Magnitude, r.Shift, s, c);
     bool decided = true;
-    if (sine) decided = RoundPicked(s, c, sinePick, false, *sine);
-    if (cosine) decided = RoundPicked(s, c, cosinePick, false, *cosine) && decided;
+    if (sine) decided = RoundPicked(s, c, sinePick, false, *sine, units);
+    if (cosine) decided = RoundPicked(s, c, cosinePick, false, *cosine, units) && decided;
     if (decided) return;
 
     widePasses.fetch_add(1, std::memory_order_relaxed);

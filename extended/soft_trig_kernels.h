@@ -144,23 +144,24 @@ constexpr TWide<N> AlternatingHorner(const std::array<TWide<N>, K>& c, const TWi
 // Nodes j/128 for the sine and cosine: |r| <= pi66/4 < 101/128.
 inline constexpr int SinCosNodes = 101;
 
-template <int N>
+template <int N, int Nodes = SinCosNodes>
 struct TSinCosTable {
-    std::array<TWide<N>, SinCosNodes> Sin{}, Cos{};
+    std::array<TWide<N>, Nodes> Sin{}, Cos{};
 };
 
-// sin(j/128) and cos(j/128) by their Taylor series, one guard word wide; the
-// cosine is summed modulo 1 from 1 = 0 (mod 1), as every cos(j/128) with
-// j >= 1 lies in (0, 1).
-template <int N>
-TSinCosTable<N> MakeSinCosTable() {
-    TSinCosTable<N> table;
-    for (int j = 1; j < SinCosNodes; ++j) {
-        TWide<N + 1> term = wide::Fraction<N + 1>(static_cast<u64>(j), 128);  // z^n / n!
+// sin(j/Step) and cos(j/Step), j < Nodes, by their Taylor series, one guard
+// word wide (each truncated term costs below one unit of the guard word),
+// then rounded: within half a unit of the last word and 2^-50 of one; the cosine is summed modulo 1 from 1 = 0 (mod 1), as every
+// cos(j/Step) with j >= 1 lies in (0, 1). Entry 0 is left zero.
+template <int N, int Nodes = SinCosNodes, u64 Step = 128>
+constexpr TSinCosTable<N, Nodes> MakeSinCosTable() {
+    TSinCosTable<N, Nodes> table;
+    for (int j = 1; j < Nodes; ++j) {
+        TWide<N + 1> term = wide::Fraction<N + 1>(static_cast<u64>(j), Step);  // z^n / n!
         TWide<N + 1> sine = term, cosine{};
         for (int n = 2; !term.IsZero(); ++n) {
             const u64 carry = wide::MulSmall(term, static_cast<u64>(j));
-            wide::DivSmall(term, 128 * static_cast<u64>(n), carry);
+            wide::DivSmall(term, Step * static_cast<u64>(n), carry);
             switch (n % 4) {
                 case 0: cosine = wide::Add(cosine, term); break;
                 case 1: sine = wide::Add(sine, term); break;
@@ -338,9 +339,11 @@ TApprox<N> MagnitudeAtan(u64 significand, int e) {
 }
 
 // The nearest 64-bit-significand value of y (y > 0), or false when y's error
-// bound reaches across a rounding midpoint. With force the bound is ignored.
+// bound (errorUnits units of its last word, below 2^54) reaches across a
+// rounding midpoint. With force the bound is ignored.
 template <int N>
-constexpr bool RoundToExtended(const TApprox<N>& y, bool negative, bool force, TExtendedBits& out) {
+constexpr bool RoundToExtended(const TApprox<N>& y, bool negative, bool force, TExtendedBits& out,
+                               u64 errorUnits = ErrorUnits) {
     const int lz = wide::CountLeadingZeros(y.Value);  // at most 9 for every kernel result
     TWide<N> rest = wide::ShiftLeft(y.Value, lz);
     u64 significand = rest.W[N - 1];
@@ -349,7 +352,7 @@ constexpr bool RoundToExtended(const TApprox<N>& y, bool negative, bool force, T
     half.W[N - 2] = u64{1} << 63;
     const bool up = !wide::Less(rest, half);
     const TWide<N> distance = up ? wide::Sub(rest, half) : wide::Sub(half, rest);
-    bool near = distance.W[0] <= ErrorUnits << lz;
+    bool near = distance.W[0] <= errorUnits << lz;
     for (int i = 1; i < N - 1; ++i) near = near && distance.W[i] == 0;
     if (near && !force) return false;
     int exponent = TExtendedBits::Bias - 1 + y.Scale - lz;

@@ -90,6 +90,14 @@ template <int N>
     return r;
 }
 
+// The top two words of a two-word product from three of its four 64 x 64
+// products, the lowest left out: below a * b / 2^128 by less than 3.
+[[gnu::always_inline]] constexpr u128 MulHighOfThree(u128 a, u128 b) {
+    const auto a1 = static_cast<u64>(a >> 64), a0 = static_cast<u64>(a);
+    const auto b1 = static_cast<u64>(b >> 64), b0 = static_cast<u64>(b);
+    return MulWide(a1, b1) + (MulWide(a1, b0) >> 64) + (MulWide(a0, b1) >> 64);
+}
+
 // a * m for a small integer m; returns the words that overflow the fraction.
 template <int N>
 constexpr u64 MulSmall(TWide<N>& a, u64 m) {
