@@ -23,7 +23,7 @@ inline constexpr TSinCosTable<2, FineNodes> FineSinCos = MakeSinCosTable<2, Fine
 // The bound of the node path's results, in units of 2^-128 (the budget at
 // FineSinCosKernel gives 2^30.3): a result within 2^(32 + lz) units of a
 // midpoint, lz its leading zeros (at most 7), is left to the second pass,
-// about one random argument in 2^29.
+// for |r| uniform in [2^-7, pi66/4] once in about 3 10^8 SinCos calls.
 inline constexpr u64 FineErrorUnits = u64{1} << 32;
 
 // round(2^p / q) for p <= 126.

@@ -5,18 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "extended_bits_print.h"
-#include "extended/soft_sincos_first_pass.h"
 #include "extended/soft_trig.h"
 #include "extended/soft_trig_kernels.h"
 
@@ -85,8 +80,10 @@ TEST(SoftSinCos, ReducesByPi66AsTheX87UnitDoes) {
 }
 
 // Results within about 2^-120 of a rounding midpoint: 1 - x^2/2 or x - x^3/6
-// is a midpoint exactly and only the next term decides. The 128-bit pass
-// hands them to the wider one, also when SoftSinCos's other result is decided.
+// is a midpoint exactly and only the next term decides; and from 2^-7 on,
+// results within the node path's bound, 2^-96 (times 2^lz), of one. The
+// first pass hands them to the wider one, also when SoftSinCos's other result
+// is decided.
 TEST(SoftSinCos, NearMidpointsTheWiderPassDecides) {
     struct Row {
         const char* name;
@@ -100,6 +97,10 @@ TEST(SoftSinCos, NearMidpointsTheWiderPassDecides) {
         {"cos 3 2^-32: 1 - 9 2^-65 + ...",   true,  0x1.8p-31, Ext(0x3ffe, 0xfffffffffffffffc)},
         {"cos 5 2^-32: 1 - 25 2^-65 + ...",  true,  0x1.4p-30, Ext(0x3ffe, 0xfffffffffffffff4)},
         {"sin 3 2^-31: x - 9 2^-94 + ...",   false, 0x1.8p-30, Ext(0x3fe1, 0xbffffffffffffffc)},
+        // distances from the midpoint by MPFR
+        {"sin 0.52: midpoint - 2^-96.9",     false, 0x1.0ac05beb333ap-1,  Ext(0x3ffd, 0xfed8a7ad6f7b4096)},
+        {"cos 0.54: midpoint + 2^-98.0",     true,  0x1.16c46161a71fep-1, Ext(0x3ffe, 0xdafbb8efca4ca1a5)},
+        {"sin 0.53: midpoint - 2^-97.1",     false, 0x1.112bf17c6330ep-1, Ext(0x3ffe, 0x823280c3d7a2eb98)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -237,108 +238,23 @@ TEST(SoftTrigKernels, WiderPassAgreesWithTheFirst) {
         if (shift == 0) magnitude.W[1] = 0x8000000000000000 | (random() % 0x490f000000000000);  // below pi66/4
         TApprox<2> s2, c2;
         TApprox<4> s4, c4;
-        const std::uint64_t sinCosUnits = soft_trig::SinCosFirstPass(magnitude, shift, s2, c2);
+        soft_trig::SinCosKernel(magnitude, shift, s2, c2);
         soft_trig::SinCosKernel(magnitude, shift, s4, c4);
         // atan: a random significand times 2^e, e in -20..19
         const std::uint64_t significand = random() | std::uint64_t{1} << 63;
         const int e = static_cast<int>(random() % 40) - 20;
         const TApprox<2> a2 = soft_trig::MagnitudeAtan<2>(significand, e);
         const TApprox<4> a4 = soft_trig::MagnitudeAtan<4>(significand, e);
-        struct Pair {
-            const TApprox<2>& first;
-            const TApprox<4>& wider;
-            std::uint64_t units;
-        };
-        const Pair pairs[] = {{s2, s4, sinCosUnits}, {c2, c4, sinCosUnits}, {a2, a4, soft_trig::ErrorUnits}};
-        for (const Pair& pair : pairs) {
+        const std::pair<const TApprox<2>*, const TApprox<4>*> pairs[] = {{&s2, &s4}, {&c2, &c4}, {&a2, &a4}};
+        for (const auto& [first, wider] : pairs) {
             TExtendedBits firstResult, widerResult;
-            if (!soft_trig::RoundToExtended(pair.first, false, false, firstResult, pair.units)) continue;
-            ASSERT_TRUE(soft_trig::RoundToExtended(pair.wider, false, false, widerResult));
+            if (!soft_trig::RoundToExtended(*first, false, false, firstResult)) continue;
+            ASSERT_TRUE(soft_trig::RoundToExtended(*wider, false, false, widerResult));
             ASSERT_EQ(firstResult, widerResult) << "shift " << shift << ", atan exponent " << e;
             ++decided;
         }
     }
     EXPECT_EQ(decided, 60000);
-}
-
-// The node path of the first pass against the 4-word kernel (whose own
-// error is below 2^-250): its results must lie within their bound, at the
-// ends of each interval between nodes, at the ends of the path's range and
-// on random arguments between. The largest difference seen is reported.
-TEST(SoftTrigKernels, NodePathWithinItsBound) {
-    using soft_trig::TApprox;
-    using wide::u64;
-    std::vector<u128> arguments;  // |r| 2^128, multiples of 2^56
-    constexpr u128 Step = u128{1} << 120, Least = u128{1} << 56;
-    const u128 Pi66Quarter = (u128{0xC90FDAA22168C234} << 64) | 0xC000000000000000;  // pi66/4, exact
-    for (u128 node = 2 * Step; node <= Pi66Quarter; node += Step) {  // 2^-7 is the node j = 2
-        for (const u128 r : {node, node + Step / 2 + Least, node + Step - Least})  // d = 0, above 2^-9, below 2^-8
-            if (r <= Pi66Quarter) arguments.push_back(r);
-    }
-    arguments.push_back(Pi66Quarter);
-    std::mt19937_64 random(12);
-    while (arguments.size() < 100000) {
-        const u128 r = ((u128{random()} << 64) | random()) % (Pi66Quarter - (u128{1} << 121)) + (u128{1} << 121);
-        arguments.push_back(r & ~(Least - 1));
-    }
-    u128 largest = 0;
-    for (const u128 r : arguments) {
-        const int shift = std::countl_zero(static_cast<u64>(r >> 64));
-        const wide::TWide<2> magnitude = wide::FromU128(r << shift);
-        TApprox<2> s2, c2;
-        TApprox<4> s4, c4;
-        ASSERT_EQ(soft_trig::SinCosFirstPass(magnitude, shift, s2, c2), soft_trig::FineErrorUnits);
-        soft_trig::SinCosKernel(magnitude, shift, s4, c4);
-        for (const auto& [first, wider] : {std::pair{s2, s4}, std::pair{c2, c4}}) {
-            ASSERT_EQ(first.Scale, 0);
-            ASSERT_EQ(wider.Scale, 0);
-            const u128 a = wide::AsU128(first.Value);
-            const u128 b = (u128{wider.Value.W[3]} << 64 | wider.Value.W[2]) + (wider.Value.W[1] >> 63);
-            const u128 difference = a > b ? a - b : b - a;
-            ASSERT_LT(difference, soft_trig::FineErrorUnits)
-                << "r 2^64 = " << static_cast<double>(static_cast<u64>(r >> 64)) << ", difference 2^-128 x "
-                << static_cast<double>(difference);
-            largest = std::max(largest, difference);
-        }
-    }
-    RecordProperty("largest_difference", std::to_string(static_cast<double>(largest)));
-    std::printf("[ report   ] the node path's largest difference: %.4g x 2^-128 (bound %.4g)\n",
-                static_cast<double>(largest), static_cast<double>(soft_trig::FineErrorUnits));
-}
-
-// The node path takes |r| from 2^-7 and whole multiples of 2^-72; below, or
-// with a bit further down, the 2-word kernel with its own bound does.
-TEST(SoftTrigKernels, NodePathTakesOnlyWhatItCanHold) {
-    using soft_trig::TApprox;
-    struct Row {
-        const char* name;
-        wide::TWide<2> magnitude;
-        int shift;
-        std::uint64_t units;
-    };
-    constexpr std::uint64_t Top = 0xA000000000000000;
-    const Row rows[] = {
-        {"2^-7 x 1.25",                     {{0, Top}},                      6, soft_trig::FineErrorUnits},
-        {"2^-8 x 1.25",                     {{0, Top}},                      7, soft_trig::ErrorUnits},
-        {"2^-1 x 1.25, last bit 2^-72",     {{std::uint64_t{1} << 56, Top}}, 0, soft_trig::FineErrorUnits},
-        {"2^-1 x 1.25, last bit 2^-73",     {{std::uint64_t{1} << 55, Top}}, 0, soft_trig::ErrorUnits},
-        {"2^-7 x 1.25, last bit 2^-72",     {{std::uint64_t{1} << 62, Top}}, 6, soft_trig::FineErrorUnits},
-        {"2^-7 x 1.25, last bit 2^-73",     {{std::uint64_t{1} << 61, Top}}, 6, soft_trig::ErrorUnits},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        TApprox<2> s2, c2;
-        TApprox<4> s4, c4;
-        EXPECT_EQ(soft_trig::SinCosFirstPass(row.magnitude, row.shift, s2, c2), row.units);
-        soft_trig::SinCosKernel(row.magnitude, row.shift, s4, c4);
-        TExtendedBits first, wider;
-        ASSERT_TRUE(soft_trig::RoundToExtended(s2, false, false, first, row.units));
-        ASSERT_TRUE(soft_trig::RoundToExtended(s4, false, false, wider));
-        EXPECT_EQ(first, wider);
-        ASSERT_TRUE(soft_trig::RoundToExtended(c2, false, false, first, row.units));
-        ASSERT_TRUE(soft_trig::RoundToExtended(c4, false, false, wider));
-        EXPECT_EQ(first, wider);
-    }
 }
 
 #if defined(__x86_64__)
