@@ -48,7 +48,7 @@ constexpr u64 RoundedRatio(int p, u64 q) { return static_cast<u64>(((u128{1} << 
 //   truncated step below 1, w's own error below 2^-20);
 //   u/2 = uu >> 17 within 1; u^2 G = (w2 g) >> 36 within
 //   (3 g + 2 u^2 2^96) 2^-36 + 1 < 2^30.1;  so |v error| < 2^30.2;
-//   d^3/6: x = d^3 2^128 within 1, x K / 2^128 within 1/6 + 3;
+//   d^3/6: x = d^3 2^128 within 1, x Sixth / 2^128 within 1/6 + 3;
 //   d^5 H = (D y) >> 46 with y = (w2 h) >> 64 within 3 h/2^64 + 2 + 1 < 6,
 //   so within 6 D 2^-46 + 1 < 2^20.6;  so |s error| < 2^20.7 (e_s included);
 //   table entries within 1/2 + 2^-50, each MulHighOfThree below by under 3.
