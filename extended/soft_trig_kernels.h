@@ -31,10 +31,10 @@ struct TApprox {
     int Scale = 0;
 };
 
-// The bound every kernel keeps, in units of its last word. By the error
-// budget of each kernel (truncated products, rounded coefficients and table
-// entries, the series left out) none exceeds 16 units; the margin costs a
-// second pass on no more than one random argument in 2^45.
+// The bound every kernel of this file keeps, in units of its last word. By
+// the error budget of each kernel (truncated products, rounded coefficients
+// and table entries, the series left out) none exceeds 16 units; the margin
+// costs a second pass on no more than one random argument in 2^45.
 inline constexpr u64 ErrorUnits = 64;
 
 // The nearest N-word value of an (N+1)-word one.
