@@ -47,7 +47,7 @@ constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpack
     const u128 r = x + (((u128{high} << 64 | low) ^ negate) - negate);
     if (r == 0) return Zero(false);  // exact cancellation: +0
     const int shift = CountLeadingZeros(r);
-    return RoundPack(negative, bigExponent + 1 - shift, r << shift);
+    return RoundPack(negative, bigExponent + 1 - shift, ShiftLeftWide(r, shift));
 }
 
 constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
@@ -60,7 +60,7 @@ constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
 // half the divisor gives the round and sticky bits.
 constexpr TExtendedBits Quotient(bool negative, TUnpacked a, TUnpacked b) {
     const bool notBelow = a.Significand >= b.Significand;
-    const u128 dividend = u128{a.Significand} << (notBelow ? 63 : 64);
+    const u128 dividend = ShiftLeftWide(u128{a.Significand}, notBelow ? 63 : 64);
     u64 r;
     const u64 q = DivideWide(dividend, b.Significand, r);  // in [2^63, 2^64)
     const u64 rest = b.Significand - r;
@@ -70,6 +70,8 @@ constexpr TExtendedBits Quotient(bool negative, TUnpacked a, TUnpacked b) {
 
 // floor(sqrt(n)) for n in [2^126, 2^128).
 constexpr u64 IntegerSquareRoot(u128 n) {
+    // x stays in [2^63, 2^64): its square is one 64 x 64 product.
+    const auto square = [](u128 v) { return MulWide(static_cast<u64>(v), static_cast<u64>(v)); };
     u128 x;
     if (std::is_constant_evaluated()) {
         // Newton's iteration from above; it decreases to the floor.
@@ -85,15 +87,15 @@ constexpr u64 IntegerSquareRoot(u128 n) {
         const double half = std::sqrt(static_cast<double>(static_cast<i64>(n >> 65)) * 2.0) * 0x1p31;
         x = half >= 0x1p63 ? ~u64{0} : static_cast<u64>(static_cast<i64>(half)) << 1;
         if (x < IntegerBit) x = IntegerBit;
-        const auto excess = static_cast<__int128>(n - x * x);  // n - x^2, exact in two's complement
+        const auto excess = static_cast<__int128>(n - square(x));  // n - x^2, exact in two's complement
         const double step = static_cast<double>(static_cast<i64>(excess >> 16)) * 0x1p16 /
                             (static_cast<double>(static_cast<i64>(static_cast<u64>(x) >> 1)) * 4.0);
         x = static_cast<u128>(static_cast<__int128>(x) + static_cast<i64>(step));
         if (x > ~u64{0}) x = ~u64{0};
         if (x < IntegerBit) x = IntegerBit;
     }
-    while (x * x > n) --x;
-    while (n - x * x > 2 * x) ++x;
+    while (square(x) > n) --x;
+    while (n - square(x) > 2 * x) ++x;
     return static_cast<u64>(x);
 }
 
@@ -101,7 +103,7 @@ constexpr TExtendedBits SquareRoot(TUnpacked a) {
     // n = m * 2^s with (exponent - 63 - s) even, so the root is exact in scale.
     const int exponent = a.Exponent - Bias;
     const int s = (exponent & 1) ? 64 : 63;
-    const u128 n = u128{a.Significand} << s;
+    const u128 n = ShiftLeftWide(u128{a.Significand}, s);
     const u64 q = IntegerSquareRoot(n);
     const u128 r = n - MulWide(q, q);  // never a tie: (q + 1/2)^2 is not an integer
     const u64 low = r == 0 ? 0 : r > q ? Half | 1 : 1;

@@ -57,14 +57,14 @@ u128 DivideByPi66(u128 a, u128& rest) {
 TReduced Reduce(u64 m, int e) {
     TReduced r;
     // x < pi66/4 exactly when x 2^66 < Pi66Bits; then k = 0 and r = x.
-    if (e + 66 < 0 || (u128{m} << (e + 66)) < Pi66Bits) {
+    if (e + 66 < 0 || ShiftLeftWide(u128{m}, e + 66) < Pi66Bits) {
         const int lz = std::countl_zero(m);
         r.Magnitude.W[1] = m << lz;
         r.Shift = lz - 64 - e;
         return r;
     }
     // x >= pi66/4 gives e >= -53, so x 2^65 < 2^118 is an integer.
-    const u128 x65 = u128{m} << (e + 65);
+    const u128 x65 = ShiftLeftWide(u128{m}, e + 65);
     u128 rest;  // r 2^65, never 0: Pi66Bits is odd and wider than m
     u128 k = DivideByPi66(x65, rest);
     if (2 * rest > Pi66Bits) {  // never equal, Pi66Bits being odd

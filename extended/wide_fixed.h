@@ -124,7 +124,7 @@ constexpr u64 DivSmall(TWide<N>& a, u64 d, u64 high = 0) {
 
 template <int N>
 constexpr TWide<N> ShiftRight(const TWide<N>& a, int s) {
-    if constexpr (N == 2) return FromU128(s < 128 ? AsU128(a) >> s : 0);
+    if constexpr (N == 2) return FromU128(s < 128 ? ShiftRightWide(AsU128(a), s) : 0);
     TWide<N> r;
     const int words = s / 64, bits = s % 64;
     for (int i = 0; i + words < N; ++i) {
@@ -137,7 +137,7 @@ constexpr TWide<N> ShiftRight(const TWide<N>& a, int s) {
 
 template <int N>
 constexpr TWide<N> ShiftLeft(const TWide<N>& a, int s) {
-    if constexpr (N == 2) return FromU128(s < 128 ? AsU128(a) << s : 0);
+    if constexpr (N == 2) return FromU128(s < 128 ? ShiftLeftWide(AsU128(a), s) : 0);
     TWide<N> r;
     const int words = s / 64, bits = s % 64;
     for (int i = N - 1; i - words >= 0; --i) {

@@ -1,9 +1,10 @@
 #pragma once
-// The 64 x 64 -> 128-bit product and the 128 / 64-bit division of the
-// software arithmetic on x86-64: the product as the compiler makes it (one
-// MUL), the division as one DIV, which the compiler would reach through a
-// library call that checks for the general case first. native/target/ and
-// wasm/target/ give the same integers elsewhere.
+// The 64 x 64 -> 128-bit product, the 128 / 64-bit division and the 128-bit
+// shifts of the software arithmetic on x86-64: the product and the shifts as
+// the compiler makes them (one MUL; SHLD or SHRD), the division as one DIV,
+// which the compiler would reach through a library call that checks for the
+// general case first. native/target/ and wasm/target/ give the same integers
+// elsewhere.
 
 #include <cstdint>
 #include <type_traits>
@@ -13,6 +14,10 @@
 namespace rotavix::internal {
 
 constexpr u128 MulWide(std::uint64_t a, std::uint64_t b) { return u128{a} * b; }
+
+// v << s and v >> s for 0 <= s < 128.
+constexpr u128 ShiftLeftWide(u128 v, int s) { return v << s; }
+constexpr u128 ShiftRightWide(u128 v, int s) { return v >> s; }
 
 // floor(n / d) and n mod d for a 64-bit d >= 2^63 and n < d * 2^64, so that
 // the quotient fits in 64 bits (DIV faults otherwise).
