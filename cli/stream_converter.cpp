@@ -53,22 +53,46 @@ std::string ConvertInline(int inFd, int outFd, const TStreamOptions& options) {
 
 // One thread at a time holds a turn. The wait for it is short, one read, so
 // a waiter spins a while before it sleeps: waking a sleeping thread takes
-// longer here than the read.
+// longer here than the read. The sleep is a condition variable's, and the
+// turn is given back under its mutex, so no wake-up is lost: std::atomic's
+// own wait loses some where the C library has no futex (mingw-w64's GCC 12),
+// and a converter there could hang with every worker asleep.
+class TTurnPost {
+public:
+    bool TryTake() { return !Taken.exchange(true, std::memory_order_acquire); }
+    bool Held() const { return Taken.load(std::memory_order_relaxed); }
+
+    void Sleep() {
+        std::unique_lock lock(Mutex);
+        Given.wait(lock, [&] { return !Held(); });
+    }
+
+    void GiveBack() {
+        {
+            std::lock_guard lock(Mutex);
+            Taken.store(false, std::memory_order_release);
+        }
+        Given.notify_one();
+    }
+
+private:
+    std::atomic<bool> Taken = false;
+    std::mutex Mutex;
+    std::condition_variable Given;
+};
+
 class TTurn {
 public:
-    explicit TTurn(std::atomic<bool>& taken) : Taken(taken) {
-        for (int spins = 0; Taken.exchange(true, std::memory_order_acquire);) {
+    explicit TTurn(TTurnPost& post) : Post(post) {
+        for (int spins = 0; !Post.TryTake();) {
             if (spins >= MaxSpins) {
-                Taken.wait(true, std::memory_order_relaxed);
+                Post.Sleep();
                 continue;
             }
-            for (; spins < MaxSpins && Taken.load(std::memory_order_relaxed); ++spins) Pause();
+            for (; spins < MaxSpins && Post.Held(); ++spins) Pause();
         }
     }
-    ~TTurn() {
-        Taken.store(false, std::memory_order_release);
-        Taken.notify_one();
-    }
+    ~TTurn() { Post.GiveBack(); }
     TTurn(const TTurn&) = delete;
     TTurn& operator=(const TTurn&) = delete;
 
@@ -81,7 +105,7 @@ private:
 #endif
     }
 
-    std::atomic<bool>& Taken;
+    TTurnPost& Post;
 };
 
 // Every worker converts, and the workers take turns at the two serial steps:
@@ -225,7 +249,7 @@ private:
     std::uint64_t NextRead = 0;
     std::uint64_t NextWrite = 0;
     unsigned LargeInFlight = 0;
-    std::atomic<bool> ReaderTurn = false;
+    TTurnPost ReaderTurn;
     bool Writing = false;
     bool InputEnded = false;
     bool Failed = false;
