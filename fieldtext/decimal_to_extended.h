@@ -37,6 +37,12 @@ inline constexpr int MaxExactPower = 27;
 //   SmallDecimalToExtended(1, -1)   -> 3ffb:cccccccccccccccd   0.1
 TExtendedBits SmallDecimalToExtended(std::uint64_t mantissa, int power);
 
+// NarrowToDouble(SmallDecimalToExtended(mantissa, power)), negated when
+// negative: both roundings, the second on the first's bits as they come from
+// the 128-bit product, without the extended encoding between them.
+//   SmallDecimalToDouble(1, -1, false) -> 0x1.999999999999ap-4
+double SmallDecimalToDouble(std::uint64_t mantissa, int power, bool negative);
+
 // Extended to double by the field reading rule: nearest, ties to even, except
 // that magnitudes in [2^1023, 2^1024) are truncated toward zero and those below
 // 2^-1074 become zero; 2^1024 and above become infinity. The sign is kept;

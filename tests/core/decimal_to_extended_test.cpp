@@ -129,6 +129,59 @@ TEST(SmallDecimalToExtended, MatchesTheGeneralReader) {
     }
 }
 
+struct TSmallDoubleRow {
+    std::uint64_t mantissa;
+    int power;
+    double expected;  // rounded to extended, then to double; compared by bits
+};
+
+// The fused short path at the places where the second rounding sees the
+// first: extended values that lie on a double midpoint, reached by rounding
+// up onto it, by rounding down onto it, or exactly (their double is the even
+// neighbour, which rounding the decimal once to double would miss), and the
+// quotients whose extended rounding the exact comparison decides.
+TEST(SmallDecimalToDouble, BothRoundingsAtDoubleMidpoints) {
+    const TSmallDoubleRow rows[] = {
+        {1,                   -1,  0x1.999999999999ap-4},
+        {15,                  -1,  0x1.8p+0},
+        // Exact integers on a midpoint: ties to even, down and up.
+        {9007199254740993,    0,   0x1p+53},
+        {9007199254740995,    0,   0x1.0000000000002p+53},
+        // Below a midpoint by less than half an extended unit: up onto it,
+        // then to the even neighbour above (once to double: ...b5, ...51).
+        {291,                 -13, 0x1.ffeebfc8b81b6p-36},
+        {5862657,             -11, 0x1.ebcb99b4b0152p-15},
+        {83,                  25,  0x1.5747ab143e354p+89},
+        {864334477499277,     12,  0x1.657af8f4db486p+89},
+        // Above a midpoint: down onto it, then to the even neighbour below.
+        {251609481,           -24, 0x1.221602e0a6db4p-52},
+        {4987627,             -22, 0x1.1f84620f202a2p-51},
+        {283489298014992964,  5,   0x1.80331babd95cap+74},
+        {74786091851325,      26,  0x1.5fa47bcb93ea8p+132},
+        // Within three units of 2^-128 of an extended halfway point.
+        {12,                  -1,  0x1.3333333333333p+0},
+        {13,                  -1,  0x1.4cccccccccccdp+0},
+        {3314235222,          -13, 0x1.5b85d30609bccp-12},
+        {2789280403,          -13, 0x1.247a2cf9f6434p-12},
+        {8930413224313367611, -27, 0x1.32d8bed5ab0a5p-27},
+        {6710664283229058382, -27, 0x1.cd27412a54f5bp-28},
+        // The ends of the range.
+        {9999999999999999999u, 0,  0x1.158e460913dp+63},
+        {9999999999999999999u, 27, 0x1.c06a5ec5433c6p+152},
+        {1,                   27,  0x1.9d971e4fe8402p+89},
+        {1,                   -27, 0x1.3ce9a36f23c1p-90},
+    };
+    for (const TSmallDoubleRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.mantissa << "e" << row.power);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(SmallDecimalToDouble(row.mantissa, row.power, false)),
+                  std::bit_cast<std::uint64_t>(row.expected));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(SmallDecimalToDouble(row.mantissa, row.power, true)),
+                  std::bit_cast<std::uint64_t>(-row.expected));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(NarrowToDouble(SmallDecimalToExtended(row.mantissa, row.power))),
+                  std::bit_cast<std::uint64_t>(row.expected));
+    }
+}
+
 // The exact decimal of odd * 2^power, as digits and the power of ten of the
 // last digit, computed in base 10^9 from the binary side.
 struct TDecimalText {
@@ -381,6 +434,25 @@ TEST(NarrowToDouble, MatchesTheX87Unit) {
         const TExtendedBits value{significand, signExponent};
         SCOPED_TRACE(Print(value));
         ASSERT_EQ(std::bit_cast<std::uint64_t>(NarrowToDouble(value)), std::bit_cast<std::uint64_t>(X87Narrow(FromBits(value))));
+    }
+}
+
+// The x87 unit's own reading of a short decimal: one multiplication or
+// division by an exact power of ten, then the narrowing.
+TEST(SmallDecimalToDouble, MatchesTheX87Unit) {
+    std::mt19937_64 random(2027);
+    for (int i = 0; i < 300000; ++i) {
+        const std::uint64_t mantissa = (random() >> (random() % 64)) % 10000000000000000000u;  // up to 19 digits
+        if (mantissa == 0) continue;
+        const int power = static_cast<int>(random() % 55) - 27;
+        const bool negative = (random() & 1) != 0;
+        long double scale = 1;
+        for (int k = 0; k < (power < 0 ? -power : power); ++k) scale *= 10;  // exact up to 10^27
+        const auto m = static_cast<long double>(mantissa);
+        const double magnitude = static_cast<double>(power < 0 ? m / scale : m * scale);
+        SCOPED_TRACE(testing::Message() << mantissa << "e" << power);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(SmallDecimalToDouble(mantissa, power, negative)),
+                  std::bit_cast<std::uint64_t>(negative ? -magnitude : magnitude));
     }
 }
 
