@@ -1,5 +1,5 @@
 // The integer reader: SmallDecimalToDouble for up to 19 digits times 10^-27
-// to 10^27, DecimalToExtended then NarrowToDouble for the rest.
+// to 10^27, DecimalToExtendedToDouble for the rest.
 
 #include "fieldtext/decimal_to_double.h"
 
@@ -13,9 +13,7 @@ std::optional<double> DecimalToDouble(std::string_view significand, long exponen
                                       bool dropped) {
     if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
         return SmallDecimalToDouble(mantissa, static_cast<int>(power), false);
-    const std::optional<TExtendedBits> extended = DecimalToExtended(significand, exponent);
-    if (!extended) return std::nullopt;  // the value left the extended range
-    return NarrowToDouble(*extended);
+    return DecimalToExtendedToDouble(significand, exponent);  // nullopt: the value left the extended range
 }
 
 }  // namespace rotavix::internal::detail

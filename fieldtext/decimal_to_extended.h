@@ -27,6 +27,11 @@ namespace rotavix::internal {
 // denormals and zero; nullopt when it rounds beyond the largest extended.
 std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std::int64_t exponent);
 
+// NarrowToDouble(DecimalToExtended(significand, exponent)), nullopt as there;
+// in the normal double range below 2^1023 the second rounding works on the
+// first one's bits, without the extended encoding between them.
+std::optional<double> DecimalToExtendedToDouble(std::string_view significand, std::int64_t exponent);
+
 // 10^0 .. 10^27 are exact extended values (10^27 = 2^27 * 5^27, 5^27 < 2^63):
 // a 64-bit mantissa times or over one of them is one rounding from extended.
 inline constexpr int MaxExactPower = 27;

@@ -2,10 +2,11 @@
 // rules, and ReadFieldNumber over them.
 //
 // The decimal is rounded once to extended, then narrowed to double. The
-// software backend and a C library without strtold_l do the first step in
-// integer arithmetic (SmallDecimalToExtended for up to 19 digits times 10^-27
-// to 10^27, DecimalToExtended for the rest); the x87 backend otherwise rounds
-// the short ones with one extended operation and the rest with strtold_l.
+// software backend and a C library without strtold_l do both steps in
+// integer arithmetic (SmallDecimalToDouble for up to 19 digits times 10^-27
+// to 10^27, DecimalToExtendedToDouble for the rest); the x87 backend
+// otherwise rounds the short ones with one extended operation and the rest
+// with strtold_l.
 // Both give the nearest extended value, ties to even, so both read alike
 // (decimal_to_double.cpp and x87/decimal_to_double.cpp; the build picks one).
 

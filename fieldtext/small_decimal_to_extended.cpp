@@ -6,10 +6,10 @@
 
 #include <bit>
 
-#include "base/bit_cast.h"
 #include "extended/u128.h"
 #include "fieldtext/decimal_to_extended.h"
 #include "fieldtext/power_tables.h"
+#include "fieldtext/rounded_to_double.h"
 #include "fieldtext/u128.h"
 
 namespace rotavix::internal {
@@ -88,24 +88,10 @@ TExtendedBits SmallDecimalToExtended(std::uint64_t mantissa, int power) {
     return {keep, static_cast<std::uint16_t>(lowestBitExponent + 63 + TExtendedBits::Bias)};
 }
 
+// The results lie in [1e-27, 1e46], inside RoundedToDouble's range.
 double SmallDecimalToDouble(std::uint64_t mantissa, int power, bool negative) {
     const TRounded r = Rounded(mantissa, power);
-    // The extended value Keep + Up (in units of 2^LowestBitExponent) rounded
-    // to its top 53 bits, to nearest, ties to even, as NarrowToDouble rounds
-    // it: with kept = Keep >> 11 and rest = (Keep & 0x7ff) + Up, from 0 to
-    // 2^11, it goes up when rest > 2^10 or rest = 2^10 with kept odd, that is
-    // when rest + (kept & 1) + 2^10 - 1 reaches 2^11; rest = 2^11, the carry
-    // of Keep + Up, goes up too, to the exact kept + 1.
-    const std::uint64_t kept = r.Keep >> 11;
-    const std::uint64_t rest = (r.Keep & 0x7ff) + (r.Up ? 1 : 0);
-    const std::uint64_t up = (rest + (kept & 1) + 0x3ff) >> 11;
-    // kept has bit 52 set: the exponent field goes in one lower, and the
-    // carry of kept + up to 2^53 steps into the next binade by itself.
-    // kept * 2^(LowestBitExponent + 11) has the biased exponent
-    // LowestBitExponent + 11 + 52 + 1023.
-    const auto biased = static_cast<std::uint64_t>(r.LowestBitExponent + 11 + 52 + 1023);
-    const std::uint64_t bits = ((biased - 1) << 52) + kept + up;
-    return BitCast<double>(bits | static_cast<std::uint64_t>(negative) << 63);
+    return RoundedToDouble(r.Keep, r.LowestBitExponent, r.Up, negative);
 }
 
 }  // namespace rotavix::internal

@@ -283,6 +283,72 @@ TEST(DecimalToExtended, NearHalfwayPoints) {
     }
 }
 
+struct THalfwayDoubleRow {
+    const char* what;
+    std::uint64_t keep;     // the lower extended neighbour's significand
+    int lowestBitExponent;  // the weight of its last bit
+    ENear near;
+    std::size_t distance;
+    double expected;  // compared by bits
+};
+
+// The general reader's two roundings where the second works on the first's
+// bits (its top bit weighs 2^-1022 to 2^1022) and just outside, where they go
+// through the encoding: the extended halfway points there, and beside them.
+TEST(DecimalToExtendedToDouble, EdgesOfTheFusedRange) {
+    const THalfwayDoubleRow rows[] = {
+        // On a double midpoint after the first rounding: ties to even.
+        {"a tie onto a midpoint: even, down",  0x8000000000000400, -63,   ENear::Exact, 0,    0x1p0},
+        {"above it: up",                       0x8000000000000400, -63,   ENear::Above, 1000, 0x1.0000000000001p0},
+        {"up onto a midpoint, then even: up",  0x8000000000000bff, -63,   ENear::Above, 1000, 0x1.0000000000002p0},
+        {"down onto a midpoint, then even",    0x8000000000000400, -63,   ENear::Below, 1000, 0x1p0},
+        // Below 2^1023: rounding to nearest, up to 2^1023 itself.
+        {"carry into 2^1023",                  0xffffffffffffffff, 959,   ENear::Exact, 0,    0x1p1023},
+        {"just below the carry: nearest up",   0xffffffffffffffff, 959,   ENear::Below, 500,  0x1p1023},
+        {"the double below 2^1023",            0xfffffffffffff3ff, 959,   ENear::Below, 500,  0x1.ffffffffffffep1022},
+        // From 2^1023: truncated (nearest would give ...01p1023 and 0x1p1024).
+        {"2^1023 binade: truncated",           0x8000000000000600, 960,   ENear::Exact, 0,    0x1p1023},
+        {"its top: truncated",                 0xfffffffffffffffe, 960,   ENear::Above, 500,  0x1.fffffffffffffp1023},
+        // At 2^-1022: normal above, denormal below (52 bits, then fewer).
+        {"the smallest normal binade",         0x8000000000000600, -1085, ENear::Exact, 0,    0x1.0000000000001p-1022},
+        {"the binade below: a denormal",       0x8000000000000600, -1086, ENear::Exact, 0,    0x1p-1023},
+        {"a carry into 2^-1022",               0xffffffffffffffff, -1086, ENear::Exact, 0,    0x1p-1022},
+        {"just below that carry",              0xffffffffffffffff, -1086, ENear::Below, 500,  0x1p-1022},
+    };
+    for (const THalfwayDoubleRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TDecimalText text = NearHalfway(row.keep, row.lowestBitExponent, row.near, row.distance);
+        const std::optional<double> value = DecimalToExtendedToDouble(text.Digits, text.Exponent);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(row.expected)) << std::hexfloat << *value;
+    }
+}
+
+TEST(DecimalToExtendedToDouble, OutsideTheFusedRange) {
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* significand;
+        std::int64_t exponent;
+        std::optional<double> expected;
+    } rows[] = {
+        {"0",                          0,     0.0},
+        {"1.18973149535723176502",     4932,  Inf},           // the largest extended
+        {"2",                          4932,  std::nullopt},  // beyond it: the overflow fault
+        {"1.797693134862315807937",    308,   0x1.fffffffffffffp1023},  // past the largest double: truncated
+        {"4.9406564584124655",         -324,  0x1p-1074},     // just above 2^-1074
+        {"4.9406564584124654",         -324,  0.0},           // just below it: zero
+        {"4",                          -4951, 0.0},           // an extended denormal
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.significand << " e" << row.exponent);
+        const std::optional<double> value = DecimalToExtendedToDouble(row.significand, row.exponent);
+        ASSERT_EQ(value.has_value(), row.expected.has_value());
+        if (value) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*row.expected));
+        }
+    }
+}
+
 struct TNarrowRow {
     std::uint16_t signExponent;
     std::uint64_t significand;
@@ -434,6 +500,29 @@ TEST(NarrowToDouble, MatchesTheX87Unit) {
         const TExtendedBits value{significand, signExponent};
         SCOPED_TRACE(Print(value));
         ASSERT_EQ(std::bit_cast<std::uint64_t>(NarrowToDouble(value)), std::bit_cast<std::uint64_t>(X87Narrow(FromBits(value))));
+    }
+}
+
+// Long decimals at and beside the extended halfway points, on and beside the
+// double midpoints, in the binades at both edges of the fused range and
+// anywhere between: glibc's rounding to extended, then the x87 unit's narrowing.
+TEST(DecimalToExtendedToDouble, MatchesGlibcAndTheX87Unit) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    std::mt19937_64 random(31);
+    const int edges[] = {959, 960, -1085, -1086, -1087, -1137};
+    for (int i = 0; i < 20000; ++i) {
+        const int lowestBitExponent = i % 2 == 0 ? edges[random() % 6] + static_cast<int>(random() % 3) - 1
+                                                 : static_cast<int>(random() % 2000) - 1000;
+        std::uint64_t keep = random() | std::uint64_t{1} << 63;
+        if (random() % 2 == 0) keep = (keep & ~std::uint64_t{0x7ff}) | (0x3fe + random() % 4);  // by a double midpoint
+        if (random() % 8 == 0) keep |= 0x7ff;  // by a carry
+        const TDecimalText text = NearHalfway(keep, lowestBitExponent, static_cast<ENear>(i % 3), 1 + random() % 40);
+        const std::string decimal = text.Digits + 'e' + std::to_string(text.Exponent);
+        SCOPED_TRACE(decimal);
+        const double expected = X87Narrow(strtold_l(decimal.c_str(), nullptr, c));
+        const std::optional<double> value = DecimalToExtendedToDouble(text.Digits, text.Exponent);
+        ASSERT_TRUE(value.has_value());
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected));
     }
 }
 
