@@ -12,6 +12,7 @@
 #include <bit>
 
 #include "fieldtext/big_unsigned.h"
+#include "fieldtext/eight_digits.h"
 #include "fieldtext/power_tables.h"
 #include "fieldtext/rounded_to_double.h"
 #include "fieldtext/u128.h"
@@ -87,6 +88,27 @@ TDecimal ScanDecimal(std::string_view text, std::int64_t exponent) {
     int headCount = 0, nextCount = 0;
     bool tail = false;
     for (; i < n; ++i) {
+        // Eight digits at once where they all go into one of the two heads,
+        // or all into the tail.
+        constexpr int Fit = HeadDigits - 8;
+        if (n - i >= 8 && (headCount <= Fit || (headCount == HeadDigits && (nextCount <= Fit || nextCount == HeadDigits)))) {
+            const std::uint64_t eight = detail::LoadEight(text.data() + i);
+            if (detail::EightDigits(eight)) {
+                if (!point) decimalPoint += 8;
+                const std::uint64_t values = detail::EightDigitValues(eight - detail::EightZeros);
+                if (headCount <= Fit) {
+                    head = head * 100000000 + values;
+                    headCount += 8;
+                } else if (nextCount <= Fit) {
+                    next = next * 100000000 + values;
+                    nextCount += 8;
+                } else {
+                    tail |= values != 0;
+                }
+                i += 7;
+                continue;
+            }
+        }
         const char c = text[i];
         if (c == '.') {
             point = true;

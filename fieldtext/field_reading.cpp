@@ -19,6 +19,7 @@
 #include "base/byte_scan.h"
 #include "base/exceptions.h"
 #include "fieldtext/decimal_to_double.h"
+#include "fieldtext/eight_digits.h"
 #include "fieldtext/field_reading.h"
 
 namespace rotavix::internal {
@@ -61,6 +62,25 @@ TFieldReading ScanFieldText(std::string_view s) {
     std::size_t comma = std::string_view::npos;  // the point's place, when it is a comma
     bool anyDigit = false, dropped = false, point = false;
     for (; i < n; ++i) {
+        // Eight digits at once: all into mantissa where all eight are
+        // significant and fit, or past its 19 digits only as nonzero or not.
+        if (n - i >= 8 && (mantissaDigits >= MaxMantissaDigits ||
+                           (mantissa != 0 && mantissaDigits <= MaxMantissaDigits - 8))) {
+            const std::uint64_t eight = LoadEight(s.data() + i);
+            if (EightDigits(eight)) {
+                anyDigit = true;
+                if (mantissaDigits >= MaxMantissaDigits) {
+                    dropped |= eight != EightZeros;
+                    if (!point) scale += 8;
+                } else {
+                    mantissa = mantissa * 100000000 + EightDigitValues(eight - EightZeros);
+                    mantissaDigits += 8;
+                    if (point) scale -= 8;
+                }
+                i += 7;
+                continue;
+            }
+        }
         char c = s[i];
         if ((c == '.' || c == ',') && !point) {
             point = true;
