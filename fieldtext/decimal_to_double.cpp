@@ -1,5 +1,5 @@
-// The integer reader: SmallDecimalToExtended for up to 19 digits times 10^-27
-// to 10^27, DecimalToExtended for the rest, then NarrowToDouble.
+// The integer reader: SmallDecimalToDouble for up to 19 digits times 10^-27
+// to 10^27, DecimalToExtendedToDouble for the rest.
 
 #include "fieldtext/decimal_to_double.h"
 
@@ -12,10 +12,8 @@ namespace rotavix::internal::detail {
 std::optional<double> DecimalToDouble(std::string_view significand, long exponent, std::uint64_t mantissa, long power,
                                       bool dropped) {
     if (!dropped && power >= -MaxExactPower && power <= MaxExactPower)
-        return NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
-    const std::optional<TExtendedBits> extended = DecimalToExtended(significand, exponent);
-    if (!extended) return std::nullopt;  // the value left the extended range
-    return NarrowToDouble(*extended);
+        return SmallDecimalToDouble(mantissa, static_cast<int>(power), false);
+    return DecimalToExtendedToDouble(significand, exponent);  // nullopt: the value left the extended range
 }
 
 }  // namespace rotavix::internal::detail

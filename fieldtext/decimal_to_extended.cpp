@@ -12,7 +12,9 @@
 #include <bit>
 
 #include "fieldtext/big_unsigned.h"
+#include "fieldtext/eight_digits.h"
 #include "fieldtext/power_tables.h"
+#include "fieldtext/rounded_to_double.h"
 #include "fieldtext/u128.h"
 
 namespace rotavix::internal {
@@ -86,6 +88,27 @@ TDecimal ScanDecimal(std::string_view text, std::int64_t exponent) {
     int headCount = 0, nextCount = 0;
     bool tail = false;
     for (; i < n; ++i) {
+        // Eight digits at once where they all go into one of the two heads,
+        // or all into the tail.
+        constexpr int Fit = HeadDigits - 8;
+        if (n - i >= 8 && (headCount <= Fit || (headCount == HeadDigits && (nextCount <= Fit || nextCount == HeadDigits)))) {
+            const std::uint64_t eight = detail::LoadEight(text.data() + i);
+            if (detail::EightDigits(eight)) {
+                if (!point) decimalPoint += 8;
+                const std::uint64_t values = detail::EightDigitValues(eight - detail::EightZeros);
+                if (headCount <= Fit) {
+                    head = head * 100000000 + values;
+                    headCount += 8;
+                } else if (nextCount <= Fit) {
+                    next = next * 100000000 + values;
+                    nextCount += 8;
+                } else {
+                    tail |= values != 0;
+                }
+                i += 7;
+                continue;
+            }
+        }
         const char c = text[i];
         if (c == '.') {
             point = true;
@@ -216,20 +239,21 @@ TU128 Approximate(const TDecimal& d, int& exponent) {
 
 // --- Rounding and the result ----------------------------------------------
 
-std::optional<TExtendedBits> Encode(std::uint64_t significand, std::int64_t lowestBitExponent) {
-    if (significand == 0) return TExtendedBits{};
-    if ((significand >> 63) == 0) return TExtendedBits{significand, 0};  // denormal: lowest bit 2^-16445
-    const std::int64_t biased = lowestBitExponent + 63 + ExponentBias;
-    if (biased > MaxBiasedExponent) return std::nullopt;
-    return TExtendedBits{significand, static_cast<std::uint16_t>(biased)};
-}
+// The decimal rounded to extended, before its encoding: zero, beyond the
+// largest extended, or (Keep + Up) * 2^LowestBitExponent, Keep + Up at most
+// 2^64; Keep has bit 63 set unless the result is an extended denormal.
+struct TRoundedDecimal {
+    enum class TKind : unsigned char { Zero, Overflow, Value } Kind = TKind::Zero;
+    std::uint64_t Keep = 0;
+    std::int64_t LowestBitExponent = 0;
+    bool Up = false;
+};
 
-}  // namespace
-
-std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std::int64_t exponent) {
+TRoundedDecimal RoundToExtended(std::string_view significand, std::int64_t exponent) {
+    using TKind = TRoundedDecimal::TKind;
     const TDecimal d = ScanDecimal(significand, exponent);
-    if (d.Zero || d.Point < ZeroPoint) return TExtendedBits{};
-    if (d.Point >= OverflowPoint) return std::nullopt;
+    if (d.Zero || d.Point < ZeroPoint) return {};
+    if (d.Point >= OverflowPoint) return {TKind::Overflow};
 
     int exponentOfR;
     const TU128 r = Approximate(d, exponentOfR);
@@ -238,7 +262,7 @@ std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std
     // whose step 2^-16445 is also the step of the smallest normals: a value
     // that R's binade misplaces by one still rounds on the right grid.
     const std::int64_t kept = top >= MinNormalExponent ? 64 : top - MinDenormalExponent + 1;
-    if (kept < -1) return TExtendedBits{};  // below a quarter of the smallest denormal
+    if (kept < -1) return {};  // below a quarter of the smallest denormal
 
     // R = keep * 2^dropped + low; the halfway point is at low = 2^(dropped - 1).
     const int dropped = static_cast<int>(128 - kept);  // 64 .. 129
@@ -268,9 +292,43 @@ std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std
         const int order = CompareWithHalfway(d, odd, lowestBitExponent - 1);
         up = order > 0 || (order == 0 && (keep & 1) != 0);  // a tie goes to the even neighbour
     }
-    if (!up) return Encode(keep, lowestBitExponent);
-    if (keep == ~std::uint64_t{0}) return Encode(std::uint64_t{1} << 63, lowestBitExponent + 1);
-    return Encode(keep + 1, lowestBitExponent);
+    return {TKind::Value, keep, lowestBitExponent, up};
+}
+
+std::optional<TExtendedBits> Encode(std::uint64_t significand, std::int64_t lowestBitExponent) {
+    if (significand == 0) return TExtendedBits{};
+    if ((significand >> 63) == 0) return TExtendedBits{significand, 0};  // denormal: lowest bit 2^-16445
+    const std::int64_t biased = lowestBitExponent + 63 + ExponentBias;
+    if (biased > MaxBiasedExponent) return std::nullopt;
+    return TExtendedBits{significand, static_cast<std::uint16_t>(biased)};
+}
+
+std::optional<TExtendedBits> Encode(const TRoundedDecimal& r) {
+    if (r.Kind == TRoundedDecimal::TKind::Zero) return TExtendedBits{};
+    if (r.Kind == TRoundedDecimal::TKind::Overflow) return std::nullopt;
+    if (!r.Up) return Encode(r.Keep, r.LowestBitExponent);
+    if (r.Keep == ~std::uint64_t{0}) return Encode(std::uint64_t{1} << 63, r.LowestBitExponent + 1);
+    return Encode(r.Keep + 1, r.LowestBitExponent);
+}
+
+}  // namespace
+
+std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std::int64_t exponent) {
+    return Encode(RoundToExtended(significand, exponent));
+}
+
+std::optional<double> DecimalToExtendedToDouble(std::string_view significand, std::int64_t exponent) {
+    const TRoundedDecimal r = RoundToExtended(significand, exponent);
+    // keep * 2^lowestBitExponent in [2^-1022, 2^1023): the narrowing is plain
+    // rounding to nearest, on the bits as they are; the rest (zero, the
+    // double denormals, the truncated binade, infinity, the extended
+    // denormals and overflow) through the encoding.
+    const std::int64_t top = r.LowestBitExponent + 63;  // the weight of keep's top bit when it is set
+    if (r.Kind == TRoundedDecimal::TKind::Value && top >= -1022 && top <= 1022)
+        return RoundedToDouble(r.Keep, r.LowestBitExponent, r.Up, false);
+    const std::optional<TExtendedBits> extended = Encode(r);
+    if (!extended) return std::nullopt;
+    return NarrowToDouble(*extended);
 }
 
 }  // namespace rotavix::internal

@@ -27,6 +27,11 @@ namespace rotavix::internal {
 // denormals and zero; nullopt when it rounds beyond the largest extended.
 std::optional<TExtendedBits> DecimalToExtended(std::string_view significand, std::int64_t exponent);
 
+// NarrowToDouble(DecimalToExtended(significand, exponent)), nullopt as there;
+// in the normal double range below 2^1023 the second rounding works on the
+// first one's bits, without the extended encoding between them.
+std::optional<double> DecimalToExtendedToDouble(std::string_view significand, std::int64_t exponent);
+
 // 10^0 .. 10^27 are exact extended values (10^27 = 2^27 * 5^27, 5^27 < 2^63):
 // a 64-bit mantissa times or over one of them is one rounding from extended.
 inline constexpr int MaxExactPower = 27;
@@ -36,6 +41,12 @@ inline constexpr int MaxExactPower = 27;
 //   SmallDecimalToExtended(15, -1)  -> 3fff:c000000000000000   1.5
 //   SmallDecimalToExtended(1, -1)   -> 3ffb:cccccccccccccccd   0.1
 TExtendedBits SmallDecimalToExtended(std::uint64_t mantissa, int power);
+
+// NarrowToDouble(SmallDecimalToExtended(mantissa, power)), negated when
+// negative: both roundings, the second on the first's bits as they come from
+// the 128-bit product, without the extended encoding between them.
+//   SmallDecimalToDouble(1, -1, false) -> 0x1.999999999999ap-4
+double SmallDecimalToDouble(std::uint64_t mantissa, int power, bool negative);
 
 // Extended to double by the field reading rule: nearest, ties to even, except
 // that magnitudes in [2^1023, 2^1024) are truncated toward zero and those below

@@ -2,10 +2,11 @@
 // rules, and ReadFieldNumber over them.
 //
 // The decimal is rounded once to extended, then narrowed to double. The
-// software backend and a C library without strtold_l do the first step in
-// integer arithmetic (SmallDecimalToExtended for up to 19 digits times 10^-27
-// to 10^27, DecimalToExtended for the rest); the x87 backend otherwise rounds
-// the short ones with one extended operation and the rest with strtold_l.
+// software backend and a C library without strtold_l do both steps in
+// integer arithmetic (SmallDecimalToDouble for up to 19 digits times 10^-27
+// to 10^27, DecimalToExtendedToDouble for the rest); the x87 backend
+// otherwise rounds the short ones with one extended operation and the rest
+// with strtold_l.
 // Both give the nearest extended value, ties to even, so both read alike
 // (decimal_to_double.cpp and x87/decimal_to_double.cpp; the build picks one).
 
@@ -18,6 +19,7 @@
 #include "base/byte_scan.h"
 #include "base/exceptions.h"
 #include "fieldtext/decimal_to_double.h"
+#include "fieldtext/eight_digits.h"
 #include "fieldtext/field_reading.h"
 
 namespace rotavix::internal {
@@ -60,6 +62,25 @@ TFieldReading ScanFieldText(std::string_view s) {
     std::size_t comma = std::string_view::npos;  // the point's place, when it is a comma
     bool anyDigit = false, dropped = false, point = false;
     for (; i < n; ++i) {
+        // Eight digits at once: all into mantissa where all eight are
+        // significant and fit, or past its 19 digits only as nonzero or not.
+        if (n - i >= 8 && (mantissaDigits >= MaxMantissaDigits ||
+                           (mantissa != 0 && mantissaDigits <= MaxMantissaDigits - 8))) {
+            const std::uint64_t eight = LoadEight(s.data() + i);
+            if (EightDigits(eight)) {
+                anyDigit = true;
+                if (mantissaDigits >= MaxMantissaDigits) {
+                    dropped |= eight != EightZeros;
+                    if (!point) scale += 8;
+                } else {
+                    mantissa = mantissa * 100000000 + EightDigitValues(eight - EightZeros);
+                    mantissaDigits += 8;
+                    if (point) scale -= 8;
+                }
+                i += 7;
+                continue;
+            }
+        }
         char c = s[i];
         if ((c == '.' || c == ',') && !point) {
             point = true;

@@ -12,6 +12,7 @@
 //   ReadFieldText("2e4932")   -> the overflow fault, stopped at 6
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "fieldtext/field_text.h"
@@ -19,25 +20,33 @@
 
 namespace rotavix::internal {
 
-enum class TFieldFault : unsigned char {
+enum class TFieldFault : std::uint64_t {  // a word: see TFieldReading
     None,
     Overflow,  // the value left the extended range while it was formed ("2e4932")
 };
 
+// Sixteen bytes, so that a reading is returned in two registers (x86-64,
+// arm64): stored in pieces and copied whole through the stack, it would wait
+// for the pieces. Both bitfields have 64-bit types, so that they share one
+// word under every layout (mingw-w64 packs only bitfields of one size
+// together; size_t has 32 bits in WebAssembly).
 struct TFieldReading {
     double Value = 0;  // the number; +0 after a fault
-    TFieldFault Fault = TFieldFault::None;
-    std::size_t Stop = 0;  // where reading stopped: the length of the number's text, 0 for no number
+    // Where reading stopped: the length of the number's text, 0 for no number
+    // (no text in memory reaches 2^56 bytes).
+    std::uint64_t Stop : 56 = 0;
+    TFieldFault Fault : 8 = TFieldFault::None;
 
     TFieldReading() = default;
     // A number in the place of what a text reads as, for the conversions from numbers.
     constexpr TFieldReading(double value) : Value(value) {}  // NOLINT: implicit by design
     constexpr TFieldReading(double value, TFieldFault fault, std::size_t stop)
-        : Value(value), Fault(fault), Stop(stop) {}
+        : Value(value), Stop(stop), Fault(fault) {}
 };
+static_assert(sizeof(TFieldReading) == 16);
 
 namespace detail {
-// The reader for every text, a character at a time.
+// The reader for every text, a character at a time (runs of digits eight at a time).
 TFieldReading ScanFieldText(std::string_view text);
 }  // namespace detail
 

@@ -90,6 +90,16 @@ int ShortText(std::uint64_t scaled, bool negative, std::uint64_t& text) {
     }
 }
 
+// A short text into a buffer of another size or a narrower width: apart, so
+// that the usual field saves no registers for the string's assignment.
+[[gnu::noinline]] std::string_view AssignShort(std::uint64_t text, int length, TFieldText& buffer, int width) {
+    char bytes[8];
+    std::memcpy(bytes, &text, 8);
+    const int shown = std::max(width, length);
+    buffer.assign(bytes + 8 - shown, static_cast<std::size_t>(shown));
+    return buffer;
+}
+
 // Any float, byte by byte: non-finite values, integers, tiny values and
 // texts longer than eight characters.
 template <int Decimals>
@@ -156,25 +166,21 @@ std::string_view WriteFixed(float value, TFieldText& buffer, int width) {
     if (biased < 87 || biased >= 150 || width > 8) return WriteAny<Decimals>(value, buffer, width);
     const bool negative = (bits >> 31) != 0;
 
-    // scaled = significand * 10^D / 2^k, 0 < k < 64, rounded half to even.
+    // scaled = significand * 10^D / 2^k, 0 < k < 64, rounded half to even:
+    // up above half, and at half when scaled is odd, in one comparison (the
+    // side of half is as random as the digits: a branch on it would miss).
     const int k = 150 - static_cast<int>(biased);
     const std::uint64_t numerator = ((bits & 0x7fffff) | 0x800000u) * PowerOfTen(Decimals);
     std::uint64_t scaled = numerator >> k;
     const std::uint64_t remainder = numerator & ((std::uint64_t{1} << k) - 1);
     const std::uint64_t half = std::uint64_t{1} << (k - 1);
-    scaled += remainder > half || (remainder == half && (scaled & 1) != 0) ? 1 : 0;
+    scaled += remainder > half - (scaled & 1) ? 1 : 0;
 
     std::uint64_t text;
     const int length = ShortText<Decimals>(scaled, negative, text);
     if (length == 0) return WriteAny<Decimals>(value, buffer, width);
-    if (width == 8 && buffer.size() == 8) {
-        std::memcpy(buffer.data(), &text, 8);  // the usual field: no reallocation, no library call
-    } else {
-        char bytes[8];
-        std::memcpy(bytes, &text, 8);
-        const int shown = std::max(width, length);
-        buffer.assign(bytes + 8 - shown, static_cast<std::size_t>(shown));
-    }
+    if (width != 8 || buffer.size() != 8) return AssignShort(text, length, buffer, width);
+    std::memcpy(buffer.data(), &text, 8);  // the usual field: no reallocation, no library call
     return buffer;
 }
 

@@ -11,21 +11,13 @@
 #include "backend/scaled_decimal.h"  // TFieldValue, SignedScaled: fieldtext/x87/ or fieldtext/software/
 #include "base/byte_scan.h"
 #include "extended/u128.h"
+#include "fieldtext/eight_digits.h"
 
 namespace rotavix::internal {
 namespace detail {
 
 #if defined(__SSE2__)
 #define ROTAVIX_PLAIN_DECIMAL_IN_ONE_LOAD 1
-
-// The number of the eight digit values in bytes 0..7 of v, byte 0 the most
-// significant: pairs first, then the pairs of pairs, in two multiplications.
-[[gnu::always_inline]] inline std::uint64_t EightDigitValues(std::uint64_t v) {
-    v = v * 10 + (v >> 8);  // byte 2i: 10 * d[2i] + d[2i+1]
-    v = ((v & 0x000000ff000000ff) * (100 + (1000000ull << 32)) +
-         ((v >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32))) >> 32;
-    return static_cast<std::uint32_t>(v);
-}
 
 // The common text: leading blanks, an optional sign, then only digits with
 // at most one point (at least one digit), 16 bytes at most, nothing else;

@@ -1,10 +1,12 @@
 // The integer decimal reader on arbitrary digit strings: no crash, no
-// undefined behaviour, and on x86-64 with glibc the same extended bits as
-// strtold_l and the same double as the x87 unit's narrowing.
+// undefined behaviour, the same double from the fused reader as from the
+// extended value's narrowing, and on x86-64 with glibc the same extended bits
+// as strtold_l and the same double as the x87 unit's narrowing.
 //
 // The input's leading "digits[.digits][e[+-]digits]" is the number; the rest
 // is ignored.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +17,6 @@
 #include "fieldtext/decimal_to_extended.h"
 
 #if defined(__x86_64__) && defined(__GLIBC__)
-#include <bit>
 #include <cfenv>
 #include <cstring>
 #include <limits>
@@ -94,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (negative) exponent = -exponent;
     }
     const std::optional<rotavix::internal::TExtendedBits> ours = rotavix::internal::DecimalToExtended(significand, exponent);
-    if (ours) static_cast<void>(rotavix::internal::NarrowToDouble(*ours));
+    // The fused reader: the same double as narrowing the extended value.
+    const std::optional<double> twice = rotavix::internal::DecimalToExtendedToDouble(significand, exponent);
+    Require(twice.has_value() == ours.has_value());
+    if (ours) Require(std::bit_cast<std::uint64_t>(*twice) == std::bit_cast<std::uint64_t>(rotavix::internal::NarrowToDouble(*ours)));
 #if defined(__x86_64__) && defined(__GLIBC__)
     CompareWithGlibc(significand, exponent, ours);
 #endif

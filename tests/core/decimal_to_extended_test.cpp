@@ -129,6 +129,59 @@ TEST(SmallDecimalToExtended, MatchesTheGeneralReader) {
     }
 }
 
+struct TSmallDoubleRow {
+    std::uint64_t mantissa;
+    int power;
+    double expected;  // rounded to extended, then to double; compared by bits
+};
+
+// The fused short path at the places where the second rounding sees the
+// first: extended values that lie on a double midpoint, reached by rounding
+// up onto it, by rounding down onto it, or exactly (their double is the even
+// neighbour, which rounding the decimal once to double would miss), and the
+// quotients whose extended rounding the exact comparison decides.
+TEST(SmallDecimalToDouble, BothRoundingsAtDoubleMidpoints) {
+    const TSmallDoubleRow rows[] = {
+        {1,                   -1,  0x1.999999999999ap-4},
+        {15,                  -1,  0x1.8p+0},
+        // Exact integers on a midpoint: ties to even, down and up.
+        {9007199254740993,    0,   0x1p+53},
+        {9007199254740995,    0,   0x1.0000000000002p+53},
+        // Below a midpoint by less than half an extended unit: up onto it,
+        // then to the even neighbour above (once to double: ...b5, ...51).
+        {291,                 -13, 0x1.ffeebfc8b81b6p-36},
+        {5862657,             -11, 0x1.ebcb99b4b0152p-15},
+        {83,                  25,  0x1.5747ab143e354p+89},
+        {864334477499277,     12,  0x1.657af8f4db486p+89},
+        // Above a midpoint: down onto it, then to the even neighbour below.
+        {251609481,           -24, 0x1.221602e0a6db4p-52},
+        {4987627,             -22, 0x1.1f84620f202a2p-51},
+        {283489298014992964,  5,   0x1.80331babd95cap+74},
+        {74786091851325,      26,  0x1.5fa47bcb93ea8p+132},
+        // Within three units of 2^-128 of an extended halfway point.
+        {12,                  -1,  0x1.3333333333333p+0},
+        {13,                  -1,  0x1.4cccccccccccdp+0},
+        {3314235222,          -13, 0x1.5b85d30609bccp-12},
+        {2789280403,          -13, 0x1.247a2cf9f6434p-12},
+        {8930413224313367611, -27, 0x1.32d8bed5ab0a5p-27},
+        {6710664283229058382, -27, 0x1.cd27412a54f5bp-28},
+        // The ends of the range.
+        {9999999999999999999u, 0,  0x1.158e460913dp+63},
+        {9999999999999999999u, 27, 0x1.c06a5ec5433c6p+152},
+        {1,                   27,  0x1.9d971e4fe8402p+89},
+        {1,                   -27, 0x1.3ce9a36f23c1p-90},
+    };
+    for (const TSmallDoubleRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.mantissa << "e" << row.power);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(SmallDecimalToDouble(row.mantissa, row.power, false)),
+                  std::bit_cast<std::uint64_t>(row.expected));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(SmallDecimalToDouble(row.mantissa, row.power, true)),
+                  std::bit_cast<std::uint64_t>(-row.expected));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(NarrowToDouble(SmallDecimalToExtended(row.mantissa, row.power))),
+                  std::bit_cast<std::uint64_t>(row.expected));
+    }
+}
+
 // The exact decimal of odd * 2^power, as digits and the power of ten of the
 // last digit, computed in base 10^9 from the binary side.
 struct TDecimalText {
@@ -227,6 +280,72 @@ TEST(DecimalToExtended, NearHalfwayPoints) {
         const std::string pointed = "000." + text.Digits;
         const std::int64_t shifted = text.Exponent + static_cast<std::int64_t>(text.Digits.size());
         EXPECT_EQ(Print(DecimalToExtended(pointed, shifted)), row.expected);
+    }
+}
+
+struct THalfwayDoubleRow {
+    const char* what;
+    std::uint64_t keep;     // the lower extended neighbour's significand
+    int lowestBitExponent;  // the weight of its last bit
+    ENear near;
+    std::size_t distance;
+    double expected;  // compared by bits
+};
+
+// The general reader's two roundings where the second works on the first's
+// bits (its top bit weighs 2^-1022 to 2^1022) and just outside, where they go
+// through the encoding: the extended halfway points there, and beside them.
+TEST(DecimalToExtendedToDouble, EdgesOfTheFusedRange) {
+    const THalfwayDoubleRow rows[] = {
+        // On a double midpoint after the first rounding: ties to even.
+        {"a tie onto a midpoint: even, down",  0x8000000000000400, -63,   ENear::Exact, 0,    0x1p0},
+        {"above it: up",                       0x8000000000000400, -63,   ENear::Above, 1000, 0x1.0000000000001p0},
+        {"up onto a midpoint, then even: up",  0x8000000000000bff, -63,   ENear::Above, 1000, 0x1.0000000000002p0},
+        {"down onto a midpoint, then even",    0x8000000000000400, -63,   ENear::Below, 1000, 0x1p0},
+        // Below 2^1023: rounding to nearest, up to 2^1023 itself.
+        {"carry into 2^1023",                  0xffffffffffffffff, 959,   ENear::Exact, 0,    0x1p1023},
+        {"just below the carry: nearest up",   0xffffffffffffffff, 959,   ENear::Below, 500,  0x1p1023},
+        {"the double below 2^1023",            0xfffffffffffff3ff, 959,   ENear::Below, 500,  0x1.ffffffffffffep1022},
+        // From 2^1023: truncated (nearest would give ...01p1023 and 0x1p1024).
+        {"2^1023 binade: truncated",           0x8000000000000600, 960,   ENear::Exact, 0,    0x1p1023},
+        {"its top: truncated",                 0xfffffffffffffffe, 960,   ENear::Above, 500,  0x1.fffffffffffffp1023},
+        // At 2^-1022: normal above, denormal below (52 bits, then fewer).
+        {"the smallest normal binade",         0x8000000000000600, -1085, ENear::Exact, 0,    0x1.0000000000001p-1022},
+        {"the binade below: a denormal",       0x8000000000000600, -1086, ENear::Exact, 0,    0x1p-1023},
+        {"a carry into 2^-1022",               0xffffffffffffffff, -1086, ENear::Exact, 0,    0x1p-1022},
+        {"just below that carry",              0xffffffffffffffff, -1086, ENear::Below, 500,  0x1p-1022},
+    };
+    for (const THalfwayDoubleRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TDecimalText text = NearHalfway(row.keep, row.lowestBitExponent, row.near, row.distance);
+        const std::optional<double> value = DecimalToExtendedToDouble(text.Digits, text.Exponent);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(row.expected)) << std::hexfloat << *value;
+    }
+}
+
+TEST(DecimalToExtendedToDouble, OutsideTheFusedRange) {
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* significand;
+        std::int64_t exponent;
+        std::optional<double> expected;
+    } rows[] = {
+        {"0",                          0,     0.0},
+        {"1.18973149535723176502",     4932,  Inf},           // the largest extended
+        {"2",                          4932,  std::nullopt},  // beyond it: the overflow fault
+        {"1.797693134862315807937",    308,   0x1.fffffffffffffp1023},  // past the largest double: truncated
+        {"4.9406564584124655",         -324,  0x1p-1074},     // just above 2^-1074
+        {"4.9406564584124654",         -324,  0.0},           // just below it: zero
+        {"4",                          -4951, 0.0},           // an extended denormal
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.significand << " e" << row.exponent);
+        const std::optional<double> value = DecimalToExtendedToDouble(row.significand, row.exponent);
+        ASSERT_EQ(value.has_value(), row.expected.has_value());
+        if (value) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(*row.expected));
+        }
     }
 }
 
@@ -381,6 +500,48 @@ TEST(NarrowToDouble, MatchesTheX87Unit) {
         const TExtendedBits value{significand, signExponent};
         SCOPED_TRACE(Print(value));
         ASSERT_EQ(std::bit_cast<std::uint64_t>(NarrowToDouble(value)), std::bit_cast<std::uint64_t>(X87Narrow(FromBits(value))));
+    }
+}
+
+// Long decimals at and beside the extended halfway points, on and beside the
+// double midpoints, in the binades at both edges of the fused range and
+// anywhere between: glibc's rounding to extended, then the x87 unit's narrowing.
+TEST(DecimalToExtendedToDouble, MatchesGlibcAndTheX87Unit) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    std::mt19937_64 random(31);
+    const int edges[] = {959, 960, -1085, -1086, -1087, -1137};
+    for (int i = 0; i < 20000; ++i) {
+        const int lowestBitExponent = i % 2 == 0 ? edges[random() % 6] + static_cast<int>(random() % 3) - 1
+                                                 : static_cast<int>(random() % 2000) - 1000;
+        std::uint64_t keep = random() | std::uint64_t{1} << 63;
+        if (random() % 2 == 0) keep = (keep & ~std::uint64_t{0x7ff}) | (0x3fe + random() % 4);  // by a double midpoint
+        if (random() % 8 == 0) keep |= 0x7ff;  // by a carry
+        const TDecimalText text = NearHalfway(keep, lowestBitExponent, static_cast<ENear>(i % 3), 1 + random() % 40);
+        const std::string decimal = text.Digits + 'e' + std::to_string(text.Exponent);
+        SCOPED_TRACE(decimal);
+        const double expected = X87Narrow(strtold_l(decimal.c_str(), nullptr, c));
+        const std::optional<double> value = DecimalToExtendedToDouble(text.Digits, text.Exponent);
+        ASSERT_TRUE(value.has_value());
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected));
+    }
+}
+
+// The x87 unit's own reading of a short decimal: one multiplication or
+// division by an exact power of ten, then the narrowing.
+TEST(SmallDecimalToDouble, MatchesTheX87Unit) {
+    std::mt19937_64 random(2027);
+    for (int i = 0; i < 300000; ++i) {
+        const std::uint64_t mantissa = (random() >> (random() % 64)) % 10000000000000000000u;  // up to 19 digits
+        if (mantissa == 0) continue;
+        const int power = static_cast<int>(random() % 55) - 27;
+        const bool negative = (random() & 1) != 0;
+        long double scale = 1;
+        for (int k = 0; k < (power < 0 ? -power : power); ++k) scale *= 10;  // exact up to 10^27
+        const auto m = static_cast<long double>(mantissa);
+        const double magnitude = static_cast<double>(power < 0 ? m / scale : m * scale);
+        SCOPED_TRACE(testing::Message() << mantissa << "e" << power);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(SmallDecimalToDouble(mantissa, power, negative)),
+                  std::bit_cast<std::uint64_t>(negative ? -magnitude : magnitude));
     }
 }
 

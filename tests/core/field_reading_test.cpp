@@ -428,6 +428,35 @@ TEST(ReadFieldNumber, MatchesGlibcOverTheWholeSyntax) {
     }
 }
 
+// Runs of digits as the scanners take them eight at a time: every length to
+// 45 digits after 0 to 9 leading zeros, with the point anywhere or none and
+// what may follow a number, so that a run of eight starts at every digit
+// count and ends at every place; past the first 19 significant digits the
+// digits are zeros but for the last, or random.
+TEST(ReadFieldNumber, DigitRunsMatchGlibc) {
+    std::mt19937_64 random(8);
+    std::uniform_int_distribution<int> digit(0, 12);  // 10 to 12: more zeros
+    for (const int zeros : {0, 1, 7, 8, 9})
+        for (int digits = 1; digits <= 45; ++digits)
+            for (int point = -1; point <= digits + zeros; ++point)
+                for (const char* tail : {"", "x", "e-3", ".5", "-1"}) {
+                    const bool sparse = (point + digits) % 2 == 0;
+                    std::string text;
+                    for (int i = 0; i < zeros + digits; ++i) {
+                        if (i == point) text += '.';
+                        const int d = i < zeros ? 0 : sparse && i - zeros >= 19 && i + 1 < zeros + digits ? 0 : digit(random);
+                        text += static_cast<char>('0' + (d > 9 ? 0 : d));
+                    }
+                    if (point == zeros + digits) text += '.';
+                    text += tail;
+                    const TReference expected = ReferenceReading(text);
+                    SCOPED_TRACE(testing::Message() << '"' << text << '"');
+                    ExpectEveryConversion(text, expected.value);
+                    for (const TFieldReading& reading : InPlaceReadings(text)) ASSERT_EQ(reading.Stop, expected.stop);
+                    ASSERT_EQ(detail::ScanFieldText(text).Stop, expected.stop);
+                }
+}
+
 #endif  // x86-64 glibc
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The software backend's short decimals: mantissa * 10^power rounded once to
-// extended in integer arithmetic (SmallDecimalToExtended), then to double.
+// extended in integer arithmetic, then to double (SmallDecimalToDouble).
 
 #include <cstdint>
 
@@ -15,8 +15,7 @@ namespace detail {
 
 // -mantissa or mantissa (nonzero) times 10^power, |power| <= 27, by the reading rule.
 [[gnu::always_inline]] inline TFieldValue SignedScaled(std::uint64_t mantissa, long power, bool negative) {
-    const double magnitude = NarrowToDouble(SmallDecimalToExtended(mantissa, static_cast<int>(power)));
-    return negative ? -magnitude : magnitude;
+    return SmallDecimalToDouble(mantissa, static_cast<int>(power), negative);
 }
 
 }  // namespace detail
