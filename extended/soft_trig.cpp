@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/bit_cast.h"
+#include "extended/soft_atan_taylor.h"
 #include "extended/soft_trig_kernels.h"
 
 namespace rotavix::internal {
@@ -162,6 +163,9 @@ TExtendedBits SoftAtan(TExtendedBits t) {
     if (e == 0 && significand == IntegerBit) return {PiBits, static_cast<std::uint16_t>(0x3ffe | sign)};  // +-pi/4
 
     TExtendedBits result;
+    // 2^-8 <= |t| < 2^8: the Taylor pass, then where it cannot decide the general passes
+    if (e >= -8 && e < 8 && soft_trig::RoundTaylorAtan(soft_trig::TaylorAtan(significand, e), negative, result))
+        return result;
     if (soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<2>(significand, e), negative, false, result)) return result;
     widePasses.fetch_add(1, std::memory_order_relaxed);
     soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<WideWords>(significand, e), negative, true, result);
