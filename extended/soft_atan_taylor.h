@@ -3,9 +3,9 @@
 // z = |t| or z = 1/|t| in [2^-8, 1) from its Taylor polynomial about the node
 // c = j/128 nearest to z, to about 2^-93, which decides the rounding of all
 // but about one result in 2^28 (SoftAtan takes the general passes of
-// soft_trig_kernels.h for the rest). No division for |t| < 1 and seventeen
-// 64 x 64-bit products, where the general first pass takes a reciprocal and
-// about 150.
+// soft_trig_kernels.h for the rest). No division for |t| < 1 and 22 products
+// of 64 x 64 bits, no more than five of them in a chain, where the general
+// first pass takes a reciprocal and about 150 products.
 //
 // atan(c + d) = atan c + sum over k >= 1 of A_k d^k, A_k = g_(k-1) / k, where
 // 1/(1 + (c + d)^2) = sum g_n d^n, so (1 + c^2) g_n + 2c g_(n-1) + g_(n-2) = 0:
@@ -14,15 +14,16 @@
 //
 // With d = +-x 2^-7, 0 <= x <= 1/2, the polynomial is evaluated as
 // B_0 + x (B_1 + x (... + x B_11)), B_k = (+-1)^k A_k 2^-7k, |B_k| <= 2^-7k / k:
-// B_4 and above in single signed words scaled 2^-92 (every partial value is
-// below 2^-29.9), the rest in signed 128-bit words scaled 2^-127. Error,
-// in units of 2^-92 (tail) or 2^-127 (wide): each coefficient is rounded (half
-// a unit) and each product truncated (one unit), and an error of a partial
-// value reaches the result times x^k <= 2^-k, so the tail is off by at most
-// 4 units, B_3 + x Q_4 by 2 units plus x 4 units of 2^-92, and atan z by
-// 2^-94 + 6 units of 2^-127 (x's bits below 2^-128, set only for z = 1/|t|,
-// are left out from B_3 on: at most 2^-97); the terms from d^12 on add less
-// than 2^-96 / 12 and the reciprocal 2^-126. Below 2^-93 in all.
+// Q_4 = B_4 + ... + B_11 x^7 in single signed words scaled 2^-92 (every
+// partial value is below 2^-29.9), B_0..B_3 and the sums of the terms below
+// x^4 in signed 128-bit words scaled 2^-127. Error, in units u = 2^-92 and
+// w = 2^-127: each coefficient is rounded (half a unit), each product
+// truncated (one unit of each part; x^2 and x^4 are below 2^-126 short, and
+// x^2, x^4 short by 2^-64 in their top words for Q_4), so Q_4 is off by at
+// most 4.4 u, B_0 + x B_1 and B_2 + x B_3 by 3.75 w, x^2 (B_2 + x B_3) by
+// 5 w and x^4 Q_4 by 2 w + 4.4 u / 16: atan z is off by at most 0.28 u + 11 w
+// < 2^-93.8. The terms from d^12 on add less than 2^-96 / 12 and 1/|t|'s
+// truncation 2^-126: below 2^-93 in all.
 
 #include <array>
 #include <bit>
@@ -36,13 +37,14 @@ using i64 = std::int64_t;
 using i128 = __int128;
 
 // The first pass's bound, in units of 2^-128 of the result's fixed point (as
-// RoundToExtended's ErrorUnits): 2^-93, twice the error budget above.
+// RoundToExtended's ErrorUnits): 2^-93, above the error budget.
 inline constexpr u64 TaylorAtanErrorUnits = u64{1} << 35;
 
 inline constexpr int TaylorAtanWideTerms = 4;  // B_0..B_3, signed, scaled 2^-127
 inline constexpr int TaylorAtanTerms = 12;     // B_4..B_11 in single words, scaled 2^-92
 
-struct TTaylorAtanNode {
+// 128 bytes, on two cache lines.
+struct alignas(64) TTaylorAtanNode {
     std::array<u128, TaylorAtanWideTerms> Wide{};  // two's complement
     std::array<i64, TaylorAtanTerms - TaylorAtanWideTerms> Tail{};
 };
@@ -118,12 +120,30 @@ constexpr i64 MulHighSigned(u64 x, i64 q) {
     return static_cast<i64>(high - (q < 0 ? x : 0));
 }
 
-// floor(x q / 2^64) for an unsigned x and a two's complement 128-bit q.
-constexpr u128 MulHighSigned(u64 x, u128 q) {
-    const auto high = static_cast<u64>(q >> 64);
-    u128 r = MulWide(x, high) + (MulWide(x, static_cast<u64>(q)) >> 64);
-    if (static_cast<i64>(high) < 0) r -= u128{x} << 64;
-    return r;
+constexpr u128 SignExtend(i64 v) { return static_cast<u128>(static_cast<i128>(v)); }
+
+// x q / 2^128 for an unsigned 128-bit x and a two's complement 128-bit q,
+// less than 3 units short: x_h q_h + (x_h q_l + x_l q_h) / 2^64, each part
+// truncated, x_l q_l left out.
+constexpr u128 MulHighSigned(u128 x, u128 q) {
+    const auto xHigh = static_cast<u64>(x >> 64), qHigh = static_cast<u64>(q >> 64);
+    u128 r = MulWide(xHigh, qHigh) + (MulWide(xHigh, static_cast<u64>(q)) >> 64);
+    if (static_cast<i64>(qHigh) < 0) r -= u128{xHigh} << 64;
+    return r + SignExtend(MulHighSigned(static_cast<u64>(x), static_cast<i64>(qHigh)));
+}
+
+// floor(x q / 2^64) for an unsigned 128-bit x and a signed q: x_h q exactly,
+// x_l q / 2^64 truncated.
+constexpr u128 MulSigned(u128 x, i64 q) {
+    const auto xHigh = static_cast<u64>(x >> 64);
+    const u128 r = MulWide(xHigh, static_cast<u64>(q)) - (q < 0 ? u128{xHigh} << 64 : 0);
+    return r + SignExtend(MulHighSigned(static_cast<u64>(x), q));
+}
+
+// The square of an unsigned 128-bit x, over 2^128, less than 2 units short.
+constexpr u128 Square(u128 x) {
+    const auto xHigh = static_cast<u64>(x >> 64);
+    return MulWide(xHigh, xHigh) + (MulWide(xHigh, static_cast<u64>(x)) >> 63);
 }
 
 // Negated when flip is all ones, unchanged when it is zero.
@@ -133,35 +153,35 @@ constexpr T FlipSign(T v, T flip) {
 }
 
 // atan z 2^127 for z = Z 2^-128 in [2^-8, 1), Z exact or 1/|t| truncated;
-// the error bound is the header's.
+// the error bound is the header's. The polynomial is summed as
+// (B_0 + x B_1) + x^2 (B_2 + x B_3) + x^4 Q_4, and Q_4 by pairs too, so that
+// no more than five products depend on one another.
 inline u128 TaylorAtanKernel(u128 z) {
     const auto top = static_cast<u64>(z >> 64);
     const u64 j = (top >> 57) + ((top >> 56) & 1);  // 1..128
     const u128 d = z - (u128{j} << 121);            // z - j/128, two's complement, |d| <= 2^120
     const bool below = static_cast<i64>(d >> 64) < 0;
     const u128 x = (below ? -d : d) << 7;  // x 2^128, x <= 1/2
-    const auto xHigh = static_cast<u64>(x >> 64), xLow = static_cast<u64>(x);
     const TTaylorAtanNode& node = TaylorAtanTable().Nodes[j];
     // d = -x 2^-7 below the node: the odd terms change sign
     const i64 flip = below ? -1 : 0;
-    const u128 wideFlip = static_cast<u128>(static_cast<i128>(flip));
+    const u128 wideFlip = SignExtend(flip);
+    const u128 x2 = Square(x), x4 = Square(x2);  // x^2 <= 1/4, x^4 <= 1/16
+    const auto xHigh = static_cast<u64>(x >> 64), x2High = static_cast<u64>(x2 >> 64);
+    const auto x4High = static_cast<u64>(x4 >> 64);
 
-    i64 tail = FlipSign(node.Tail[TaylorAtanTerms - 1 - TaylorAtanWideTerms], flip);  // B_11, odd
-#pragma GCC unroll 8
-    for (int k = TaylorAtanTerms - 2; k >= TaylorAtanWideTerms; --k) {
-        const i64 c = node.Tail[k - TaylorAtanWideTerms];
-        tail = ((k & 1) ? FlipSign(c, flip) : c) + MulHighSigned(xHigh, tail);
-    }
-    // B_3 + x Q_4: the exact product x Q_4 2^156, truncated to 2^-127
-    const u128 product = MulWide(xHigh, static_cast<u64>(tail)) - (tail < 0 ? u128{xHigh} << 64 : 0);
-    u128 q = FlipSign(node.Wide[3], wideFlip) + static_cast<u128>(static_cast<i128>(product) >> 29);
-#pragma GCC unroll 3
-    for (int k = TaylorAtanWideTerms - 2; k >= 0; --k) {
-        const u128 c = (k & 1) ? FlipSign(node.Wide[k], wideFlip) : node.Wide[k];
-        const i64 lowPart = MulHighSigned(xLow, static_cast<i64>(q >> 64));  // x's bits below 2^-64
-        q = c + MulHighSigned(xHigh, q) + static_cast<u128>(static_cast<i128>(lowPart));
-    }
-    return q;
+    const std::array<i64, TaylorAtanTerms - TaylorAtanWideTerms>& b = node.Tail;  // B_4..B_11, scaled 2^-92
+    const i64 b45 = b[0] + MulHighSigned(xHigh, FlipSign(b[1], flip));
+    const i64 b67 = b[2] + MulHighSigned(xHigh, FlipSign(b[3], flip));
+    const i64 b89 = b[4] + MulHighSigned(xHigh, FlipSign(b[5], flip));
+    const i64 b1011 = b[6] + MulHighSigned(xHigh, FlipSign(b[7], flip));
+    const i64 tail = (b45 + MulHighSigned(x2High, b67)) + MulHighSigned(x4High, b89 + MulHighSigned(x2High, b1011));
+
+    const std::array<u128, TaylorAtanWideTerms>& c = node.Wide;  // B_0..B_3, scaled 2^-127
+    const u128 c01 = c[0] + MulHighSigned(x, FlipSign(c[1], wideFlip));
+    const u128 c23 = c[2] + MulHighSigned(x, FlipSign(c[3], wideFlip));
+    // x^4 Q_4: x^4 2^128 Q_4 2^92 / 2^64, to 2^-127
+    return c01 + MulHighSigned(x2, c23) + static_cast<u128>(static_cast<i128>(MulSigned(x4, tail)) >> 29);
 }
 
 // atan |t| for |t| = significand 2^(e-63), -8 <= e <= 7, |t| != 1, in the form
@@ -171,10 +191,14 @@ inline TApprox<2> TaylorAtan(u64 significand, int e) {
     // |t| > 1: atan|t| / 2 = pi/4 - atan(1/|t|) / 2, 1/|t| = (2^127 / significand) 2^(-64-e)
     u128 reciprocal = u128{1} << (128 - e);  // a power of two: exact (e >= 1)
     if (significand != IntegerBit) {
+        // 2^127 / significand = high + rest / significand, and rest 2^64 / significand
+        // = rest (high + f) 2^-63 with 0 <= f < 1: rest high 2^-63 is at most 2 short
+        // (and below 2^64, rest being below significand). 1/|t| 2^128 ends up less than
+        // 4 units short.
         u64 rest;
         const u64 high = DivideWide(u128{1} << 127, significand, rest);
-        const u64 low = DivideWide(u128{rest} << 64, significand, rest);
-        reciprocal = ((u128{high} << 64) | low) >> e;  // below 2^-126 short of 1/|t|
+        const auto low = static_cast<u64>(MulWide(rest, high) >> 63);
+        reciprocal = ((u128{high} << 64) | low) >> e;
     }
     return {wide::FromU128(TaylorAtanTable().QuarterPi - TaylorAtanKernel(reciprocal)), 1};
 }

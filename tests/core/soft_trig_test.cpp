@@ -307,6 +307,26 @@ TEST(SoftAtanTaylor, WithinItsBoundAndRoundsAsTheWiderPass) {
                 static_cast<unsigned long long>(largest), static_cast<unsigned long long>(soft_trig::TaylorAtanErrorUnits));
 }
 
+// Arguments whose atan lies within the Taylor pass's bound of a rounding
+// midpoint (found by search, the results checked with MPFR): the pass leaves
+// them open, and the general passes give the nearest value.
+TEST(SoftAtanTaylor, LeavesResultsNearMidpointsToTheGeneralPasses) {
+    const TAtanRow rows[] = {
+        {"0.00681... (2^-8 binade)", Ext(0x3ff7, 0xdf4f23d0dc0526b9), Ext(0x3ff7, 0xdf4e4143c62de91a)},
+        {"0.00709... (2^-8 binade)", Ext(0x3ff7, 0xe87bf1cb61f53551), Ext(0x3ff7, 0xe87af227ff99205e)},
+        {"0.81016...",               Ext(0x3ffe, 0xcf66c25a81d2947f), Ext(0x3ffe, 0xae4fe31251de1770)},
+        {"9.17412... (1/t)",         Ext(0x4002, 0x92c9325bb70170e7), Ext(0x3fff, 0xbb2a1d0d76ddda39)},
+        {"14.5124... (1/t)",         Ext(0x4002, 0xe832deff171bc8e2), Ext(0x3fff, 0xc0417d4b792db2d5)},
+    };
+    for (const TAtanRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TExtendedBits first;
+        EXPECT_FALSE(soft_trig::RoundTaylorAtan(
+            soft_trig::TaylorAtan(row.t.Significand, row.t.BiasedExponent() - TExtendedBits::Bias), false, first));
+        EXPECT_EQ(SoftAtan(row.t), row.atan);
+    }
+}
+
 // The Taylor pass's rounding decision: within 2^35 units of 2^-128 (times
 // 2^shift once normalised) of a midpoint it leaves the result to the general passes.
 TEST(SoftAtanTaylor, DecidesOnlyOutsideItsBound) {
