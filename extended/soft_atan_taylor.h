@@ -160,12 +160,12 @@ inline u128 TaylorAtanKernel(u128 z) {
     const auto top = static_cast<u64>(z >> 64);
     const u64 j = (top >> 57) + ((top >> 56) & 1);  // 1..128
     const u128 d = z - (u128{j} << 121);            // z - j/128, two's complement, |d| <= 2^120
-    const bool below = static_cast<i64>(d >> 64) < 0;
-    const u128 x = (below ? -d : d) << 7;  // x 2^128, x <= 1/2
-    const TTaylorAtanNode& node = TaylorAtanTable().Nodes[j];
-    // d = -x 2^-7 below the node: the odd terms change sign
-    const i64 flip = below ? -1 : 0;
+    // d = -x 2^-7 below the node, where the odd terms change sign. The side is
+    // as good as random, so it is a mask, not a branch.
+    const i64 flip = static_cast<i64>(d >> 64) >> 63;  // all ones below the node
     const u128 wideFlip = SignExtend(flip);
+    const u128 x = FlipSign(d, wideFlip) << 7;  // x 2^128, x <= 1/2
+    const TTaylorAtanNode& node = TaylorAtanTable().Nodes[j];
     const u128 x2 = Square(x), x4 = Square(x2);  // x^2 <= 1/4, x^4 <= 1/16
     const auto xHigh = static_cast<u64>(x >> 64), x2High = static_cast<u64>(x2 >> 64);
     const auto x4High = static_cast<u64>(x4 >> 64);
@@ -210,12 +210,14 @@ inline bool RoundTaylorAtan(const TApprox<2>& y, bool negative, TExtendedBits& o
     const int lz = std::countl_zero(static_cast<u64>(value >> 64));
     const u128 normal = value << lz;
     u64 significand = static_cast<u64>(normal >> 64);
-    const auto rest = static_cast<u64>(normal);
-    constexpr u64 Half = u64{1} << 63;
-    const bool up = rest >= Half;
-    if ((up ? rest - Half : Half - rest) <= TaylorAtanErrorUnits << lz) return false;
+    const auto rest = static_cast<u64>(normal);  // the bits after the significand
+    // |rest - 1/2| without a branch: which side of the midpoint is as good as random
+    const auto offset = static_cast<i64>(rest - (u64{1} << 63));
+    const u64 side = static_cast<u64>(offset >> 63);  // all ones below the midpoint
+    if (((static_cast<u64>(offset) ^ side) - side) <= TaylorAtanErrorUnits << lz) return false;
     int exponent = TExtendedBits::Bias - 1 + y.Scale - lz;
-    if (up && ++significand == 0) {
+    significand += side + 1;  // one more above the midpoint
+    if (significand == 0) {  // carried into the next binade
         significand = IntegerBit;
         ++exponent;
     }
