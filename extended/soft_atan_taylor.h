@@ -187,20 +187,22 @@ inline u128 TaylorAtanKernel(u128 z) {
 // atan |t| for |t| = significand 2^(e-63), -8 <= e <= 7, |t| != 1, in the form
 // RoundTaylorAtan takes: Value 2^(Scale - 128), error below TaylorAtanErrorUnits units.
 inline TApprox<2> TaylorAtan(u64 significand, int e) {
-    if (e < 0) return {wide::FromU128(TaylorAtanKernel(u128{significand} << (65 + e)) << 1), 0};
-    // |t| > 1: atan|t| / 2 = pi/4 - atan(1/|t|) / 2, 1/|t| = (2^127 / significand) 2^(-64-e)
-    u128 reciprocal = u128{1} << (128 - e);  // a power of two: exact (e >= 1)
-    if (significand != IntegerBit) {
-        // 2^127 / significand = high + rest / significand, and rest 2^64 / significand
-        // = rest (high + f) 2^-63 with 0 <= f < 1: rest high 2^-63 is at most 2 short
-        // (and below 2^64, rest being below significand). 1/|t| 2^128 ends up less than
-        // 4 units short.
-        u64 rest;
-        const u64 high = DivideWide(u128{1} << 127, significand, rest);
-        const auto low = static_cast<u64>(MulWide(rest, high) >> 63);
-        reciprocal = ((u128{high} << 64) | low) >> e;
-    }
-    return {wide::FromU128(TaylorAtanTable().QuarterPi - TaylorAtanKernel(reciprocal)), 1};
+    // |t| > 1: atan|t| / 2 = pi/4 - atan(1/|t|) / 2, 1/|t| = (2^127 / significand) 2^(-64-e).
+    // Which of the two |t| is, is as good as random: both z are formed and one
+    // is selected, the division being cheaper than a mispredicted branch.
+    // (2^127 - 1) / significand = high + rest / significand (2^127 / significand
+    // but for significand 2^63, where it is 2^64 - 1 + (2^63 - 1) / 2^63), and
+    // rest 2^64 / significand = rest (high + f) 2^-63 with 0 <= f < 1: rest high 2^-63
+    // is at most 2 short and below 2^64, rest being below significand. 1/|t| 2^128
+    // ends up less than 4 units short.
+    const bool large = e >= 0;
+    u64 rest;
+    const u64 high = DivideWide((u128{1} << 127) - 1, significand, rest);
+    const auto low = static_cast<u64>(MulWide(rest, high) >> 63);
+    const u128 reciprocal = ((u128{high} << 64) | low) >> (large ? e : 0);
+    const u128 direct = u128{significand} << (large ? 0 : 65 + e);
+    const u128 q = TaylorAtanKernel(large ? reciprocal : direct);
+    return {wide::FromU128(large ? TaylorAtanTable().QuarterPi - q : q << 1), large ? 1 : 0};
 }
 
 // The nearest 64-bit-significand value of y (y >= 2^-9, as every TaylorAtan

@@ -155,7 +155,7 @@ TEST(SoftAtan, HardPlaces) {
         {"least above 1",             Ext(0x3fff, 0x8000000000000001), Ext(0x3ffe, 0xc90fdaa22168c236)},
         {"2",                         Ext(0x4000, 0x8000000000000000), Ext(0x3fff, 0x8db70c975df22363)},
         {"largest below -2",          Ext(0xbfff, 0xffffffffffffffff), Ext(0xbfff, 0x8db70c975df22363)},
-        {"128: 1/t = 2^-7 exactly",   Ext(0x4006, 0x8000000000000000), Ext(0x3fff, 0xc80fdbf7738aed7b)},
+        {"128: 1/t near the node 1/128", Ext(0x4006, 0x8000000000000000), Ext(0x3fff, 0xc80fdbf7738aed7b)},
         {"largest below 2^8",         Ext(0x4006, 0xffffffffffffffff), Ext(0x3fff, 0xc88fdacccbf9d358)},
         {"2^8, past the Taylor pass", Ext(0x4007, 0x8000000000000000), Ext(0x3fff, 0xc88fdacccbf9d358)},
         {"260978.9...",               Ext(0x4010, 0xfedcba9876543210), Ext(0x3fff, 0xc90fba7d8f1f9e4f)},
@@ -280,7 +280,7 @@ TEST(SoftAtanTaylor, WithinItsBoundAndRoundsAsTheWiderPass) {
         {0xc0ffffffffffffff, -1},  // one below it: node 96/128
         {0xc000000000000000, -1},  // on the node 96/128, x = 0
         {0x8000000000000001, 0},   // the least above 1: 1/t below the node 1
-        {0x8000000000000000, 1},   // 2: 1/t = 1/2 exactly
+        {0x8000000000000000, 1},   // 2: the reciprocal of a significand 2^63
         {0x8000000000000000, 7},   // 128: 1/t = 2^-7
         {0xffffffffffffffff, 7},   // the largest below 2^8: 1/t just above 2^-8
         {0xaaaaaaaaaaaaaaab, 6},   // 256/3 rounded up: 1/t just below the midpoint 3/256, node 1/128
