@@ -16,6 +16,7 @@
 #include "extended_bits_print.h"
 #include "extended/soft_trig.h"
 #include "extended/soft_atan_taylor.h"
+#include "extended/soft_extended.h"
 #include "extended/soft_trig_kernels.h"
 
 namespace rotavix::internal {
@@ -348,6 +349,44 @@ TEST(SoftAtanTaylor, DecidesOnlyOutsideItsBound) {
         if (row.decided) {
             EXPECT_EQ(result, row.result);
         }
+    }
+}
+
+// The division and the arctangent in one, for normal doubles: the same bits
+// as TSoftExtended's quotient rounded to extended and then SoftAtan, on both
+// sides of 1 (where the dividend's shift changes), at both ends of the
+// normal range and on random pairs of every size and sign; any other
+// operand is left to the caller.
+TEST(SoftAtanOfQuotient, AsTheRoundedQuotientThenSoftAtan) {
+    constexpr double Least = 0x1p-1022, Largest = 0x1.fffffffffffffp1023;
+    std::vector<std::pair<double, double>> pairs = {
+        {1.0, 1.0},  {-3.0, 3.0},                  // +-1: +-pi/4
+        {0x1.0000000000001p0, 1.0},                // just above 1
+        {1.0, 0x1.0000000000001p0},                // just below 1
+        {0x1.fffffffffffffp0, 1.0},  {1.0, 0x1.fffffffffffffp0},
+        {0x1p-8, 1.0}, {0x1.fffffffffffffp-9, 1.0}, {0x1p8, 1.0}, {0x1.fffffffffffffp7, 1.0},  // the Taylor range's ends
+        {Least, 1.0}, {1.0, Least}, {Largest, Least}, {-Least, Largest}, {Largest, Largest},
+    };
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 100000; ++i) {
+        // a random significand and sign, the exponents within 2^-20..2^20 of each other half the time
+        const std::uint64_t y = random() & ~(std::uint64_t{0x7ff} << 52), x = random() & ~(std::uint64_t{0x7ff} << 52);
+        const std::uint64_t ye = 1 + random() % 2046;
+        const std::uint64_t xe = i % 2 ? 1 + random() % 2046 : std::clamp<std::uint64_t>(ye + random() % 41 - 20, 1, 2046);
+        pairs.push_back({std::bit_cast<double>(y | ye << 52), std::bit_cast<double>(x | xe << 52)});
+    }
+    for (const auto& [y, x] : pairs) {
+        TExtendedBits fused;
+        ASSERT_TRUE(SoftAtanOfQuotient(y, x, fused)) << y << " / " << x;
+        ASSERT_EQ(fused, SoftAtan((TSoftExtended(y) / TSoftExtended(x)).Bits())) << std::hexfloat << y << " / " << x;
+    }
+    const double others[] = {0.0, -0.0, 0x1p-1074, -0x0.fffffffffffffp-1022, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double other : others) {
+        TExtendedBits untouched = One;
+        EXPECT_FALSE(SoftAtanOfQuotient(other, 1.0, untouched)) << other;
+        EXPECT_FALSE(SoftAtanOfQuotient(1.0, other, untouched)) << other;
+        EXPECT_EQ(untouched, One);
     }
 }
 
