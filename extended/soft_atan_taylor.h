@@ -2,10 +2,11 @@
 // The first pass of the software arctangent for 2^-8 <= |t| < 2^8: atan z for
 // z = |t| or z = 1/|t| in [2^-8, 1) from its Taylor polynomial about the node
 // c = j/128 nearest to z, to about 2^-93, which decides the rounding of all
-// but about one result in 2^28 (SoftAtan takes the general passes of
-// soft_trig_kernels.h for the rest). No division for |t| < 1 and 22 products
-// of 64 x 64 bits, no more than five of them in a chain, where the general
-// first pass takes a reciprocal and about 150 products.
+// but about one result in 2^21 (|t| near 2^-8) to 2^29 (|t| near 1; SoftAtan
+// takes the general passes of soft_trig_kernels.h for the rest). One 128/64
+// division (for 1/|t|) and 22 products of 64 x 64 bits, no more than five of
+// them in a chain, where the general first pass takes a reciprocal and about
+// 150 products.
 //
 // atan(c + d) = atan c + sum over k >= 1 of A_k d^k, A_k = g_(k-1) / k, where
 // 1/(1 + (c + d)^2) = sum g_n d^n, so (1 + c^2) g_n + 2c g_(n-1) + g_(n-2) = 0:
