@@ -2,6 +2,8 @@
 // unit's FSINCOS and FPATAN, on the arguments the conversions pass (float
 // radians of angles up to a full turn, quotients of matrix cofactors).
 // items_per_second is calls per second; compare ratios within one run.
+// The arctangent runs on random quotients of every size (BM_*Atan) and on
+// those of to-euler (BM_*AtanOfRatios).
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,22 @@ std::vector<TExtendedBits> Quotients() {
     return t;
 }
 
+// y / x for y, x uniform in [-1, 1], as the quotients of to-euler (mostly
+// 2^-8 <= |t| < 2^8): the double quotient's sign, exponent and 53 bits, and
+// 11 more random bits.
+std::vector<TExtendedBits> Ratios() {
+    std::mt19937_64 random(4);
+    std::uniform_real_distribution<double> side(-1.0, 1.0);
+    std::vector<TExtendedBits> t(4096);
+    for (TExtendedBits& v : t) {
+        const auto bits = std::bit_cast<std::uint64_t>(side(random) / side(random));
+        const auto exponent = static_cast<std::uint16_t>(((bits >> 52) & 0x7ff) - 1023 + TExtendedBits::Bias);
+        v = {std::uint64_t{1} << 63 | (bits & ((std::uint64_t{1} << 52) - 1)) << 11 | (random() & 0x7ff),
+             static_cast<std::uint16_t>(exponent | (bits >> 63 ? TExtendedBits::SignMask : 0))};
+    }
+    return t;
+}
+
 template <class TArgument, class TCall>
 void Run(benchmark::State& state, const std::vector<TArgument>& arguments, TCall call) {
     std::size_t i = 0;
@@ -56,10 +74,13 @@ void BM_SoftSinCos(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftSinCos);
 
-void BM_SoftAtan(benchmark::State& state) {
-    Run(state, Quotients(), [](TExtendedBits t) { benchmark::DoNotOptimize(rotavix::internal::SoftAtan(t)); });
-}
+void SoftAtan(TExtendedBits t) { benchmark::DoNotOptimize(rotavix::internal::SoftAtan(t)); }
+
+void BM_SoftAtan(benchmark::State& state) { Run(state, Quotients(), SoftAtan); }
 BENCHMARK(BM_SoftAtan);
+
+void BM_SoftAtanOfRatios(benchmark::State& state) { Run(state, Ratios(), SoftAtan); }
+BENCHMARK(BM_SoftAtanOfRatios);
 
 #if defined(__x86_64__)
 
@@ -73,16 +94,19 @@ void BM_X87SinCos(benchmark::State& state) {
 }
 BENCHMARK(BM_X87SinCos);
 
-void BM_X87Atan(benchmark::State& state) {
-    Run(state, Quotients(), [](TExtendedBits t) {
-        long double v = 0, result;
-        __builtin_memcpy(&v, &t.Significand, 8);
-        __builtin_memcpy(reinterpret_cast<char*>(&v) + 8, &t.SignExponent, 2);
-        asm("fpatan" : "=t"(result) : "0"(1.0L), "u"(v) : "st(1)");
-        benchmark::DoNotOptimize(result);
-    });
+void X87Atan(TExtendedBits t) {
+    long double v = 0, result;
+    __builtin_memcpy(&v, &t.Significand, 8);
+    __builtin_memcpy(reinterpret_cast<char*>(&v) + 8, &t.SignExponent, 2);
+    asm("fpatan" : "=t"(result) : "0"(1.0L), "u"(v) : "st(1)");
+    benchmark::DoNotOptimize(result);
 }
+
+void BM_X87Atan(benchmark::State& state) { Run(state, Quotients(), X87Atan); }
 BENCHMARK(BM_X87Atan);
+
+void BM_X87AtanOfRatios(benchmark::State& state) { Run(state, Ratios(), X87Atan); }
+BENCHMARK(BM_X87AtanOfRatios);
 
 #endif
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/bit_cast.h"
+#include "extended/soft_atan_taylor.h"
 #include "extended/soft_sincos_first_pass.h"
 #include "extended/soft_trig_kernels.h"
 
@@ -130,6 +131,20 @@ void SinCos(double x, TExtendedBits* sine, TExtendedBits* cosine) {
     if (cosine) RoundPicked(ws, wc, cosinePick, true, *cosine);
 }
 
+// atan t for a normal t = +-significand 2^(e-63).
+TExtendedBits NormalAtan(u64 significand, int e, bool negative) {
+    const std::uint16_t sign = negative ? SignBit : 0;
+    if (e == 0 && significand == IntegerBit) return {PiBits, static_cast<std::uint16_t>(0x3ffe | sign)};  // +-pi/4
+    TExtendedBits result;
+    // 2^-8 <= |t| < 2^8: the Taylor pass, then where it cannot decide the general passes
+    if (e >= -8 && e < 8 && soft_trig::RoundTaylorAtan(soft_trig::TaylorAtan(significand, e), negative, result))
+        return result;
+    if (soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<2>(significand, e), negative, false, result)) return result;
+    widePasses.fetch_add(1, std::memory_order_relaxed);
+    soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<WideWords>(significand, e), negative, true, result);
+    return result;
+}
+
 }  // namespace
 
 TExtendedBits SoftSin(double x) {
@@ -160,14 +175,33 @@ TExtendedBits SoftAtan(TExtendedBits t) {
     if (biased == 0)  // zero, denormal, pseudo-denormal: below 2^-16382 atan t rounds to t
         return integerBit ? TExtendedBits{significand, static_cast<std::uint16_t>(1 | sign)} : t;
     if (!integerBit) return DefaultNaN;  // unnormal
-    const int e = biased - TExtendedBits::Bias;
-    if (e == 0 && significand == IntegerBit) return {PiBits, static_cast<std::uint16_t>(0x3ffe | sign)};  // +-pi/4
+    return NormalAtan(significand, biased - TExtendedBits::Bias, negative);
+}
 
-    TExtendedBits result;
-    if (soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<2>(significand, e), negative, false, result)) return result;
-    widePasses.fetch_add(1, std::memory_order_relaxed);
-    soft_trig::RoundToExtended(soft_trig::MagnitudeAtan<WideWords>(significand, e), negative, true, result);
-    return result;
+bool SoftAtanOfQuotient(double y, double x, TExtendedBits& result) {
+    const u64 yBits = BitCast<u64>(y), xBits = BitCast<u64>(x);
+    const int yExponent = static_cast<int>(yBits >> 52) & 0x7ff, xExponent = static_cast<int>(xBits >> 52) & 0x7ff;
+    if (static_cast<unsigned>(yExponent - 1) >= 0x7fe || static_cast<unsigned>(xExponent - 1) >= 0x7fe) return false;
+    // y / x rounded to extended, as TSoftExtended divides the widened doubles:
+    // the 64 bits of one 128/64 division, then to nearest even by the
+    // remainder against the rest of the divisor (the quotient's fraction
+    // against 1/2). That side is as good as random, so it is no branch. (Of
+    // 53-bit significands no quotient is a tie or rounds up to 2^64; both are
+    // kept as TSoftExtended has them.) The quotient of normal doubles lies far
+    // inside the extended range.
+    const u64 dividend = yBits << 11 | IntegerBit, divisor = xBits << 11 | IntegerBit;
+    const bool notBelow = dividend >= divisor;
+    u64 remainder;
+    u64 q = DivideWide(u128{dividend} << (notBelow ? 63 : 64), divisor, remainder);  // in [2^63, 2^64)
+    const u64 rest = divisor - remainder;
+    q += static_cast<u64>((remainder > rest) | ((remainder == rest) & q));
+    int e = yExponent - xExponent - !notBelow;
+    if (q == 0) {  // rounded up to 2^64
+        q = IntegerBit;
+        ++e;
+    }
+    result = NormalAtan(q, e, (yBits ^ xBits) >> 63);
+    return true;
 }
 
 unsigned long long SoftTrigWidePasses() { return widePasses.load(std::memory_order_relaxed); }

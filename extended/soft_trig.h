@@ -26,6 +26,11 @@ void SoftSinCos(double x, TExtendedBits& sine, TExtendedBits& cosine);
 
 TExtendedBits SoftAtan(TExtendedBits t);
 
+// For normal doubles y and x: SoftAtan of y / x rounded to nearest extended,
+// the quotient TSoftExtended gives (true). For any other y or x it returns
+// false and leaves result alone.
+bool SoftAtanOfQuotient(double y, double x, TExtendedBits& result);
+
 // How often a result lay so near a rounding midpoint that the 128-bit pass
 // could not decide it and a wider pass was run (for the measurement tool).
 unsigned long long SoftTrigWidePasses();

@@ -65,8 +65,7 @@ inline TExtended atan2(double y, double x) {
         return std::signbit(y) ? -ExtendedPi : ExtendedPi;   // atan2(+-0, x<0) = +-pi
     }
     if (x == 0.0) return y > 0.0 ? detail::HalfPi : -detail::HalfPi;     // atan2(y, +-0) = +-pi/2
-    const TExtended t = TExtended{y} / x;
-    TExtended r = kernel::ArcTangent(t);
+    TExtended r = kernel::ArcTangentOfQuotient(y, x);  // atan(t), t = y/x rounded to extended
     if (x < 0.0) r = y > 0.0 ? r + ExtendedPi : r - ExtendedPi;
     return r;
 }

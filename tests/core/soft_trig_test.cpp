@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "extended_bits_print.h"
 #include "extended/soft_trig.h"
+#include "extended/soft_atan_taylor.h"
+#include "extended/soft_extended.h"
 #include "extended/soft_trig_kernels.h"
 
 namespace rotavix::internal {
@@ -147,6 +151,9 @@ TEST(SoftAtan, HardPlaces) {
         {"3 2^-10, below 2^-8",       Ext(0x3ff6, 0xc000000000000000), Ext(0x3ff6, 0xbfffdc000c266185)},
         {"largest below 2^-8",        Ext(0x3ff6, 0xffffffffffffffff), Ext(0x3ff6, 0xffffaaaaddddb94b)},
         {"2^-8, the first node",      Ext(0x3ff7, 0x8000000000000000), Ext(0x3ff6, 0xffffaaaaddddb94c)},
+        {"2^-8 + 2^-71",              Ext(0x3ff7, 0x8000000000000001), Ext(0x3ff6, 0xffffaaaaddddb94e)},
+        {"midpoint 0.7539...: node 97/128", Ext(0x3ffe, 0xc100000000000000), Ext(0x3ffe, 0xa560058e38bb1364)},
+        {"below it: node 96/128",     Ext(0x3ffe, 0xc0ffffffffffffff), Ext(0x3ffe, 0xa560058e38bb1363)},
         {"-1/3 rounded",              Ext(0xbffd, 0xaaaaaaaaaaaaaaab), Ext(0xbffd, 0xa4bc7d1934f70924)},
         {"0.75",                      Ext(0x3ffe, 0xc000000000000000), Ext(0x3ffe, 0xa4bc7d1934f70924)},
         {"largest below 1",           Ext(0x3ffe, 0xffffffffffffffff), Ext(0x3ffe, 0xc90fdaa22168c234)},
@@ -155,6 +162,9 @@ TEST(SoftAtan, HardPlaces) {
         {"least above 1",             Ext(0x3fff, 0x8000000000000001), Ext(0x3ffe, 0xc90fdaa22168c236)},
         {"2",                         Ext(0x4000, 0x8000000000000000), Ext(0x3fff, 0x8db70c975df22363)},
         {"largest below -2",          Ext(0xbfff, 0xffffffffffffffff), Ext(0xbfff, 0x8db70c975df22363)},
+        {"128: 1/t near the node 1/128", Ext(0x4006, 0x8000000000000000), Ext(0x3fff, 0xc80fdbf7738aed7b)},
+        {"largest below 2^8",         Ext(0x4006, 0xffffffffffffffff), Ext(0x3fff, 0xc88fdacccbf9d358)},
+        {"2^8, past the Taylor pass", Ext(0x4007, 0x8000000000000000), Ext(0x3fff, 0xc88fdacccbf9d358)},
         {"260978.9...",               Ext(0x4010, 0xfedcba9876543210), Ext(0x3fff, 0xc90fba7d8f1f9e4f)},
         {"2^64: pi/2 - 2^-64",        Ext(0x403f, 0x8000000000000000), Ext(0x3fff, 0xc90fdaa22168c234)},
         {"largest finite: pi/2",      Ext(0x7ffe, 0xffffffffffffffff), Ext(0x3fff, 0xc90fdaa22168c235)},
@@ -185,19 +195,20 @@ TEST(SoftAtan, SpecialEncodings) {
     ExpectAtan(rows);
 }
 
+struct TRoundingRow {
+    const char* name;
+    soft_trig::TApprox<2> y;
+    bool decided;
+    TExtendedBits result;
+};
+
 // The rounding decision: an approximation with an error below 64 units of
 // its last word (times 2^shift once normalised) is rounded only when the
 // whole error interval lies on one side of the midpoint.
 TEST(SoftTrigRounding, DecidesOnlyOutsideTheErrorBound) {
     using soft_trig::TApprox;
     constexpr std::uint64_t Half = std::uint64_t{1} << 63;
-    struct Row {
-        const char* name;
-        TApprox<2> y;
-        bool decided;
-        TExtendedBits result;
-    };
-    const Row rows[] = {
+    const TRoundingRow rows[] = {
         {"65 units above the midpoint", {{{Half + 65, Half}}, 0},  true,  Ext(0x3ffe, 0x8000000000000001)},
         {"64 units above",              {{{Half + 64, Half}}, 0},  false, {}},
         {"65 units below",              {{{Half - 65, Half}}, 0},  true,  Ext(0x3ffe, 0x8000000000000000)},
@@ -209,7 +220,7 @@ TEST(SoftTrigRounding, DecidesOnlyOutsideTheErrorBound) {
         {"shift 8, past the bound",     {{{0x0080000000000041, 0x0080000000000000}}, 0}, true,
                                         Ext(0x3ff6, 0x8000000000000001)},
     };
-    for (const Row& row : rows) {
+    for (const TRoundingRow& row : rows) {
         SCOPED_TRACE(row.name);
         TExtendedBits result{};
         EXPECT_EQ(soft_trig::RoundToExtended(row.y, false, false, result), row.decided);
@@ -255,6 +266,134 @@ TEST(SoftTrigKernels, WiderPassAgreesWithTheFirst) {
         }
     }
     EXPECT_EQ(decided, 60000);
+}
+
+// The Taylor pass of the arctangent for 2^-8 <= |t| < 2^8 against the
+// four-word pass (exact to about 2^-250): its error stays below its bound at
+// the ends of its range, beside the nodes and the midpoints between them
+// (where x reaches 1/2), and on random arguments; and wherever it decides, it
+// rounds as the four-word pass does.
+TEST(SoftAtanTaylor, WithinItsBoundAndRoundsAsTheWiderPass) {
+    using soft_trig::TApprox;
+    struct Row {
+        std::uint64_t significand;
+        int e;
+    };
+    std::vector<Row> rows = {
+        {0x8000000000000000, -8},  // 2^-8, the least: midway between the nodes 0 and 1/128
+        {0x8000000000000001, -8},
+        {0xffffffffffffffff, -1},  // the largest below 1: node 1
+        {0xc100000000000000, -1},  // 97/128 - 2^-8, a midpoint: node 97/128, x = 1/2
+        {0xc0ffffffffffffff, -1},  // one below it: node 96/128
+        {0xc000000000000000, -1},  // on the node 96/128, x = 0
+        {0x8000000000000001, 0},   // the least above 1: 1/t below the node 1
+        {0x8000000000000000, 1},   // 2: the reciprocal of a significand 2^63
+        {0x8000000000000000, 7},   // 128: 1/t = 2^-7
+        {0xffffffffffffffff, 7},   // the largest below 2^8: 1/t just above 2^-8
+        {0xaaaaaaaaaaaaaaab, 6},   // 256/3 rounded up: 1/t just below the midpoint 3/256, node 1/128
+        {0xaaaaaaaaaaaaaaaa, 6},   // rounded down: 1/t just above it, node 2/128
+    };
+    std::mt19937_64 random(12);
+    for (int i = 0; i < 100000; ++i) rows.push_back({random() | std::uint64_t{1} << 63, static_cast<int>(random() % 16) - 8});
+    std::uint64_t largest = 0;
+    for (const Row& row : rows) {
+        if (row.e == 0 && row.significand == std::uint64_t{1} << 63) continue;  // 1: SoftAtan answers pi/4
+        const TApprox<2> first = soft_trig::TaylorAtan(row.significand, row.e);
+        const TApprox<4> wider = soft_trig::MagnitudeAtan<4>(row.significand, row.e);
+        ASSERT_EQ(first.Scale, wider.Scale);
+        const u128 a = wide::AsU128(first.Value), b = wide::AsU128(wide::Top<2>(wider.Value));
+        const std::uint64_t error = static_cast<std::uint64_t>(a > b ? a - b : b - a);  // +-1 for b's truncation
+        largest = std::max(largest, error);
+        ASSERT_LT(error, soft_trig::TaylorAtanErrorUnits) << std::hex << row.significand << " 2^" << std::dec << row.e;
+        TExtendedBits firstResult, widerResult;
+        if (!soft_trig::RoundTaylorAtan(first, false, firstResult)) continue;
+        soft_trig::RoundToExtended(wider, false, true, widerResult);
+        ASSERT_EQ(firstResult, widerResult) << std::hex << row.significand << " 2^" << std::dec << row.e;
+    }
+    std::printf("[ report   ] largest error of the Taylor pass: %llu units of 2^-128 (bound %llu)\n",
+                static_cast<unsigned long long>(largest), static_cast<unsigned long long>(soft_trig::TaylorAtanErrorUnits));
+}
+
+// Arguments whose atan lies within the Taylor pass's bound of a rounding
+// midpoint (found by search, the results checked with MPFR): the pass leaves
+// them open, and the general passes give the nearest value.
+TEST(SoftAtanTaylor, LeavesResultsNearMidpointsToTheGeneralPasses) {
+    const TAtanRow rows[] = {
+        {"0.00681... (2^-8 binade)", Ext(0x3ff7, 0xdf4f23d0dc0526b9), Ext(0x3ff7, 0xdf4e4143c62de91a)},
+        {"0.00709... (2^-8 binade)", Ext(0x3ff7, 0xe87bf1cb61f53551), Ext(0x3ff7, 0xe87af227ff99205e)},
+        {"0.81016...",               Ext(0x3ffe, 0xcf66c25a81d2947f), Ext(0x3ffe, 0xae4fe31251de1770)},
+        {"9.17412... (1/t)",         Ext(0x4002, 0x92c9325bb70170e7), Ext(0x3fff, 0xbb2a1d0d76ddda39)},
+        {"14.5124... (1/t)",         Ext(0x4002, 0xe832deff171bc8e2), Ext(0x3fff, 0xc0417d4b792db2d5)},
+    };
+    for (const TAtanRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TExtendedBits first;
+        EXPECT_FALSE(soft_trig::RoundTaylorAtan(
+            soft_trig::TaylorAtan(row.t.Significand, row.t.BiasedExponent() - TExtendedBits::Bias), false, first));
+        EXPECT_EQ(SoftAtan(row.t), row.atan);
+    }
+}
+
+// The Taylor pass's rounding decision: within 2^35 units of 2^-128 (times
+// 2^shift once normalised) of a midpoint it leaves the result to the general passes.
+TEST(SoftAtanTaylor, DecidesOnlyOutsideItsBound) {
+    constexpr std::uint64_t Half = std::uint64_t{1} << 63, Bound = soft_trig::TaylorAtanErrorUnits;
+    const TRoundingRow rows[] = {
+        {"2^35 + 1 units above",   {{{Half + Bound + 1, Half}}, 0}, true,  Ext(0x3ffe, 0x8000000000000001)},
+        {"2^35 units above",       {{{Half + Bound, Half}}, 0},     false, {}},
+        {"2^35 + 1 units below",   {{{Half - Bound - 1, Half}}, 0}, true,  Ext(0x3ffe, 0x8000000000000000)},
+        {"2^35 units below",       {{{Half - Bound, Half}}, 0},     false, {}},
+        {"carry into the exponent", {{{~0ull, ~0ull}}, 1},          true,  Ext(0x4000, 0x8000000000000000)},
+        // Normalising by 8 bits widens the bound to 2^35 2^8 units.
+        {"shift 8, at the bound",   {{{0x0080000800000000, 0x0080000000000000}}, 0}, false, {}},
+        {"shift 8, past the bound", {{{0x0080000800000001, 0x0080000000000000}}, 0}, true, Ext(0x3ff6, 0x8000000000000001)},
+    };
+    for (const TRoundingRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TExtendedBits result{};
+        EXPECT_EQ(soft_trig::RoundTaylorAtan(row.y, false, result), row.decided);
+        if (row.decided) {
+            EXPECT_EQ(result, row.result);
+        }
+    }
+}
+
+// The division and the arctangent in one, for normal doubles: the same bits
+// as TSoftExtended's quotient rounded to extended and then SoftAtan, on both
+// sides of 1 (where the dividend's shift changes), at both ends of the
+// normal range and on random pairs of every size and sign; any other
+// operand is left to the caller.
+TEST(SoftAtanOfQuotient, AsTheRoundedQuotientThenSoftAtan) {
+    constexpr double Least = 0x1p-1022, Largest = 0x1.fffffffffffffp1023;
+    std::vector<std::pair<double, double>> pairs = {
+        {1.0, 1.0},  {-3.0, 3.0},                  // +-1: +-pi/4
+        {0x1.0000000000001p0, 1.0},                // just above 1
+        {1.0, 0x1.0000000000001p0},                // just below 1
+        {0x1.fffffffffffffp0, 1.0},  {1.0, 0x1.fffffffffffffp0},
+        {0x1p-8, 1.0}, {0x1.fffffffffffffp-9, 1.0}, {0x1p8, 1.0}, {0x1.fffffffffffffp7, 1.0},  // the Taylor range's ends
+        {Least, 1.0}, {1.0, Least}, {Largest, Least}, {-Least, Largest}, {Largest, Largest},
+    };
+    std::mt19937_64 random(13);
+    for (int i = 0; i < 100000; ++i) {
+        // a random significand and sign, the exponents within 2^-20..2^20 of each other half the time
+        const std::uint64_t y = random() & ~(std::uint64_t{0x7ff} << 52), x = random() & ~(std::uint64_t{0x7ff} << 52);
+        const std::uint64_t ye = 1 + random() % 2046;
+        const std::uint64_t xe = i % 2 ? 1 + random() % 2046 : std::clamp<std::uint64_t>(ye + random() % 41 - 20, 1, 2046);
+        pairs.push_back({std::bit_cast<double>(y | ye << 52), std::bit_cast<double>(x | xe << 52)});
+    }
+    for (const auto& [y, x] : pairs) {
+        TExtendedBits fused;
+        ASSERT_TRUE(SoftAtanOfQuotient(y, x, fused)) << y << " / " << x;
+        ASSERT_EQ(fused, SoftAtan((TSoftExtended(y) / TSoftExtended(x)).Bits())) << std::hexfloat << y << " / " << x;
+    }
+    const double others[] = {0.0, -0.0, 0x1p-1074, -0x0.fffffffffffffp-1022, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double other : others) {
+        TExtendedBits untouched = One;
+        EXPECT_FALSE(SoftAtanOfQuotient(other, 1.0, untouched)) << other;
+        EXPECT_FALSE(SoftAtanOfQuotient(1.0, other, untouched)) << other;
+        EXPECT_EQ(untouched, One);
+    }
 }
 
 #if defined(__x86_64__)

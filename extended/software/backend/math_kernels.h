@@ -29,6 +29,14 @@ inline void SineCosine(double x, TExtended& sine, TExtended& cosine) {
 inline TExtended SquareRoot(double x) { return sqrt(TExtended(x)); }
 // FPATAN(t, 1).
 inline TExtended ArcTangent(TExtended t) { return TExtended::FromBits(SoftAtan(t.Bits())); }
+// FPATAN(y / x, 1), the quotient rounded to extended: for normal y and x the
+// division and the arctangent in one (the quotient never packed), else the two.
+inline TExtended ArcTangentOfQuotient(double y, double x) {
+    TExtendedBits result;
+    if (SoftAtanOfQuotient(y, x, result)) [[likely]]
+        return TExtended::FromBits(result);
+    return ArcTangent(TExtended{y} / x);
+}
 
 }  // namespace kernel
 }  // namespace rotavix::internal

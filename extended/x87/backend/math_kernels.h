@@ -41,6 +41,8 @@ inline TExtended ArcTangent(TExtended t) {
     asm("fpatan" : "=t"(result) : "0"(1.0L), "u"(t) : "st(1)");
     return result;
 }
+// FPATAN(y / x, 1), the quotient rounded to extended.
+inline TExtended ArcTangentOfQuotient(double y, double x) { return ArcTangent(TExtended{y} / x); }
 
 }  // namespace kernel
 }  // namespace rotavix::internal
