@@ -10,32 +10,65 @@
 namespace rotavix::internal {
 namespace {
 
-constexpr wchar_t MessageWindowClass[] = L"RotavixMessages";
+constexpr wchar_t ApplicationClass[] = L"RotavixApplication";
 constexpr UINT TerminateMessage = WM_APP + 2;
+constexpr UINT ActivateMessage = WM_APP + 3;
 
-// The application's window for messages only: Terminate's arrives here, in
-// the order of the queue, whichever loop is running (a box's, too).
-LRESULT CALLBACK MessageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == TerminateMessage) {
-        const auto* native = reinterpret_cast<const TNativeApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (native != nullptr && native->EndLoop) native->EndLoop();
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+// The window that the activation is handed on to when the application's own
+// becomes active: the form that was active last. While a box is open every
+// window of the program is disabled, and Windows activates the box itself.
+HWND ActivationTarget() {
+    const HWND form = LastActiveForm();
+    return form != nullptr && IsWindow(form) && IsWindowVisible(form) && IsWindowEnabled(form) ? form : nullptr;
 }
 
-HWND NewMessageWindow(TNativeApplication& native) {
+// The application's window: it has the task-bar button, with the title and
+// the icon, and owns every form, which therefore has none of its own. It has
+// no size and is never seen otherwise (Wine maps it as one pixel in the
+// screen's corner; a window manager that focuses it there has Wine pass the
+// focus on to the active form). Minimised (a form's minimise box, the task
+// bar), it hides the forms with it, and restored it shows them again;
+// activated (the task bar, Alt+Tab), it hands the activation on. Terminate's
+// message arrives here too, in the order of the queue, whichever loop is
+// running (a box's, too).
+LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* native = reinterpret_cast<const TNativeApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case TerminateMessage:
+            if (native != nullptr && native->EndLoop) native->EndLoop();
+            return 0;
+        case WM_ACTIVATE:
+            // Not from inside the activation itself: once it is over.
+            if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) PostMessageW(window, ActivateMessage, 0, 0);
+            return DefWindowProcW(window, message, wParam, lParam);
+        case ActivateMessage:
+            if (GetActiveWindow() == window && IsWindowEnabled(window) && !IsIconic(window)) {
+                if (const HWND target = ActivationTarget()) SetActiveWindow(target);
+            }
+            return 0;
+        case WM_CLOSE:
+            // The task bar's "Close": as the main form's close box.
+            if (Application != nullptr && Application->MainForm != nullptr)
+                PostMessageW(WindowOf(*Application->MainForm), WM_CLOSE, 0, 0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+HWND NewApplicationWindow(TNativeApplication& native) {
     static const ATOM registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = MessageProcedure;
+        windowClass.lpfnWndProc = ApplicationProcedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = MessageWindowClass;
+        windowClass.lpszClassName = ApplicationClass;
         return RegisterClassExW(&windowClass);
     }();
     (void)registered;
-    const HWND window = CreateWindowExW(0, MessageWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        GetModuleHandleW(nullptr), nullptr);
+    const HWND window = CreateWindowExW(WS_EX_APPWINDOW, ApplicationClass, L"",
+                                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
+                                        0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&native));
     return window;
 }
@@ -51,31 +84,41 @@ std::string ProgramName() {
 
 TApplicationHost::TApplicationHost() : NativeApplication(std::make_unique<TNativeApplication>()) {
     BecomeDpiAware();
-    NativeApplication->MessageWindow = NewMessageWindow(*NativeApplication);
+    NativeApplication->Window = NewApplicationWindow(*NativeApplication);
 }
 
 TApplicationHost::~TApplicationHost() {
     SetFormIcons(nullptr, nullptr);  // forms made after this one have none
-    if (NativeApplication->MessageWindow != nullptr) DestroyWindow(NativeApplication->MessageWindow);
+    if (NativeApplication->Window != nullptr) {
+        if (FormOwner() == NativeApplication->Window) SetFormOwner(nullptr);
+        DestroyWindow(NativeApplication->Window);
+    }
     if (NativeApplication->Icon != nullptr) DestroyIcon(NativeApplication->Icon);
     if (NativeApplication->SmallIcon != nullptr) DestroyIcon(NativeApplication->SmallIcon);
 }
 
-TApplication::TApplication() : TComponent(nullptr), TitleText(ProgramName()) {
+TApplication::TApplication() : TComponent(nullptr) {
     NativeApplication->EndLoop = [this] { EndLoop(); };
-    if (Application == nullptr) Application = this;
+    SetTitle(ProgramName());
+    if (Application == nullptr) {
+        Application = this;
+        SetFormOwner(NativeApplication->Window);
+    }
 }
 
 TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-// Windows takes the title from each window's own caption: the title is the
-// exception boxes' caption.
-void TApplication::SetTitle(const std::string& title) { TitleText = title; }
+// The exception boxes' caption and the text of the application's window,
+// which its task-bar button shows.
+void TApplication::SetTitle(const std::string& title) {
+    TitleText = title;
+    SetWindowTextW(NativeApplication->Window, Widen(title).c_str());
+}
 
 // An icon resource of the program, in the sizes Windows shows it at: the
-// caption bar's and the task bar's.
+// caption bar's and the task bar's; on the forms and the application's window.
 void TApplication::SetIcon(const std::string& path) {
     TNativeApplication& native = *NativeApplication;
     const std::wstring name = Widen(path);
@@ -86,6 +129,7 @@ void TApplication::SetIcon(const std::string& path) {
     const HICON large = load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
     const HICON small = load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     SetFormIcons(large, small);
+    ShowFormIcons(native.Window);
     if (native.Icon != nullptr) DestroyIcon(native.Icon);
     if (native.SmallIcon != nullptr) DestroyIcon(native.SmallIcon);
     native.Icon = large;
@@ -108,7 +152,7 @@ void TApplication::Run() {
 
 // Queued behind the messages already posted, which are still processed; a
 // Terminate before Run ends the loop as soon as it starts.
-void TApplication::Terminate() { PostMessageW(NativeApplication->MessageWindow, TerminateMessage, 0, 0); }
+void TApplication::Terminate() { PostMessageW(NativeApplication->Window, TerminateMessage, 0, 0); }
 
 void TApplication::EndLoop() { NativeApplication->Terminated = true; }
 

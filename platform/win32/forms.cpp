@@ -39,10 +39,13 @@ TForm::TForm(TComponent* owner) : TControl(owner, NewFormWindow(), clBtnFace) {}
 
 TForm::~TForm() = default;
 
-// As the program was started: normal, maximised or minimised.
+// As the program was started: normal, maximised or minimised; the
+// application's window, and with it the task-bar button, along with it.
 void TForm::Show() {
     const HWND window = WindowOf(*this);
     ShowWindow(window, SW_SHOWDEFAULT);
+    if (const HWND owner = GetWindow(window, GW_OWNER); owner != nullptr && !IsWindowVisible(owner))
+        ShowWindow(owner, SW_SHOWNA);
     SetForegroundWindow(window);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Win32 form layer's native parts: the window behind each control, the
-// form's font, screen and scrolling, the application's message window and
-// icon. Only this layer's sources and its tests include it.
+// form's font, screen and scrolling, the application's window and icon. Only
+// this layer's sources and its tests include it.
 
 #include <windows.h>
 
@@ -50,7 +50,7 @@ struct TNativeForm : TNativeControl {
 };
 
 struct TNativeApplication {
-    HWND MessageWindow = nullptr;  // receives Terminate's message
+    HWND Window = nullptr;          // the task-bar button's, owner of the forms; receives Terminate's message
     std::function<void()> EndLoop;  // what that message runs
     HICON Icon = nullptr;
     HICON SmallIcon = nullptr;

@@ -16,6 +16,8 @@ namespace {
 constexpr wchar_t NativeProperty[] = L"RotavixNative";
 
 HICON FormIcons[2] = {nullptr, nullptr};  // by ICON_SMALL (0) and ICON_BIG (1)
+HWND Owner = nullptr;                     // of the forms
+HWND LastActive = nullptr;                // the form that was active last
 
 // Stops every exception at the window procedure that met it.
 template <class TBody>
@@ -218,7 +220,10 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                 if (LOWORD(wParam) == WA_INACTIVE) {
                     const HWND focus = GetFocus();
                     if (focus != nullptr && IsChild(window, focus)) form->SavedFocus = focus;
-                } else if (!form->Activated) {
+                    return 0;
+                }
+                LastActive = window;
+                if (!form->Activated) {
                     form->Activated = true;
                     control->FirstActivated();
                 } else {
@@ -234,7 +239,23 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                 ShowWindow(window, SW_HIDE);
                 if (Application != nullptr && Application->MainForm == control) Application->Terminate();
                 return 0;
+            case WM_SYSCOMMAND:
+                // A form has no task-bar button to come back from: the
+                // minimise box minimises the application's window, which
+                // hides the forms with it.
+                if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                    if (const HWND owner = GetWindow(window, GW_OWNER)) return SendMessageW(owner, message, wParam, lParam);
+                }
+                return DefWindowProcW(window, message, wParam, lParam);
+            case MinimizedMessage:
+                // Minimised otherwise (started minimised): restored, hidden.
+                if (const HWND owner = GetWindow(window, GW_OWNER); owner != nullptr && IsIconic(window)) {
+                    ShowWindow(window, SW_SHOWNOACTIVATE);
+                    SendMessageW(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                }
+                return 0;
             case WM_SIZE:
+                if (wParam == SIZE_MINIMIZED) PostMessageW(window, MinimizedMessage, 0, 0);
                 LayOutClient(*form);
                 return 0;
             case WM_HSCROLL:
@@ -298,7 +319,7 @@ HWND CreateNativeWindow(TNativeControl& native, const wchar_t* className, DWORD 
     RegisterWindowClasses();
     const bool child = (style & WS_CHILD) != 0;
     const HWND window = CreateWindowExW(extendedStyle, className, L"", style, 0, 0, 0, 0,
-                                        child ? ParkingWindow() : nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                        child ? ParkingWindow() : Owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) throw Exception("A window of the class " + Narrow(className) + " cannot be created");
     native.Window = window;
     native.Client = window;
@@ -319,6 +340,12 @@ HWND CreateClientWindow(TNativeControl& owner, const wchar_t* className, HWND pa
 }
 
 HWND ParkedParent() { return ParkingWindow(); }
+
+void SetFormOwner(HWND owner) { Owner = owner; }
+
+HWND FormOwner() { return Owner; }
+
+HWND LastActiveForm() { return LastActive; }
 
 void ShowFormIcons(HWND form) {
     SendMessageW(form, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FormIcons[ICON_BIG]));

@@ -16,6 +16,8 @@ inline constexpr wchar_t GroupBoxClass[] = L"RotavixGroupBox";
 
 // Posted to a form after the first paint of its client: runs FirstPaint.
 inline constexpr UINT FirstPaintMessage = WM_APP + 1;
+// Posted to a form that was minimised: the application's window takes its place.
+inline constexpr UINT MinimizedMessage = WM_APP + 4;
 
 // Creates the window of native, of a class of ours or a standard one, and
 // ties the two together. A child starts on a hidden parking window until
@@ -28,6 +30,13 @@ HWND CreateClientWindow(TNativeControl& owner, const wchar_t* className, HWND pa
 
 // The hidden window that a control's window waits on while it has no parent.
 HWND ParkedParent();
+
+// The application's window, owner of every form made from now on (null: none).
+void SetFormOwner(HWND owner);
+HWND FormOwner();
+
+// The form that was the active window last; null before the first.
+HWND LastActiveForm();
 
 // The application's icon, large and small, on every form from now on; on
 // one form's window.

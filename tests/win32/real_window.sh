@@ -6,9 +6,10 @@
 # the yellow rejection in the screen's pixels, reads the math-error box and
 # the exception box (their caption, text, icon and buttons, through
 # READ_BOX.EXE in the same Wine session), checks where the focus is after
-# each box, the window's icon, place and outer size, saves a screenshot as
-# OUTDIR/rotavix-window-wine-DPIdpi.png, and ends the program with "Exit" (at
-# 96 dpi) or the close box (at 120), each a mouse click, with status 0.
+# each box, the window's icon, owner, place and outer size, saves a
+# screenshot as OUTDIR/rotavix-window-wine-DPIdpi.png, and ends the program
+# with "Exit" (at 96 dpi) or the close box (at 120), each a mouse click, with
+# status 0.
 set -eu
 rotavix=$1
 read_box=$2
@@ -35,10 +36,18 @@ window=$(window_named Velmora) ||
 wait_focus "$window"
 
 # The program's icon on its window, in the caption bar's sizes; at 96 dpi
-# the large one is the 32-pixel image itself.
+# the large one is the 32-pixel image itself. The window is owned by the
+# application's window (transient for it, as Wine tells X), which is
+# captioned "Rotavix" and has the icon too.
 if [ "$dpi" = 96 ]; then
-    /usr/bin/python3 "$(dirname "$0")/window_icon.py" "$window" "$(dirname "$0")/../../packaging/icons/rotavix-32.png" ||
+    icon=$(dirname "$0")/../../packaging/icons/rotavix-32.png
+    /usr/bin/python3 "$(dirname "$0")/window_icon.py" "$window" "$icon" ||
         fail "the window's icon is not the program's"
+    owner=$(xprop -id "$window" WM_TRANSIENT_FOR | awk '/window id/ { print $NF }')
+    [ -n "$owner" ] || fail "the window has no owner: $(xprop -id "$window" WM_TRANSIENT_FOR)"
+    expect "the owner's caption" Rotavix "$(xdotool getwindowname "$((owner))")"
+    /usr/bin/python3 "$(dirname "$0")/window_icon.py" "$owner" "$icon" ||
+        fail "the application's window's icon is not the program's"
 fi
 
 geometry=$(xwininfo -id "$window" | awk '
@@ -46,6 +55,29 @@ geometry=$(xwininfo -id "$window" | awk '
     /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
     END { print x "," y " " w "x" h }')
 [ "$geometry" = "303,173 612x352" ] || fail "window at $geometry, not 303,173 612x352"
+
+# box_named CAPTION: the id of a visible window captioned CAPTION larger than
+# one pixel, waiting up to 10 s: the application's window, which Wine maps
+# as one pixel, has the title "Rotavix" as its caption too.
+box_named() {
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+            [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
+            xwininfo -id "$id" 2>/dev/null | grep -q '^ *Width: 1$' || { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# box_closed ID: until the window ID is no longer shown, at most 10 s.
+box_closed() {
+    for _ in $(seq 100); do
+        xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+        sleep 0.1
+    done
+    fail "the box $1 stayed open"
+}
 
 # The number of pure yellow pixels inside the window on the screen.
 yellow_pixels() {
@@ -110,13 +142,13 @@ expect_copied "EdtQ2 after the box" "    +NAN"
 
 # A fault: "<--" on that NaN, one exception box captioned "Rotavix".
 xdotool key --delay 20 Tab Tab Tab space
-box=$(window_named Rotavix) ||
+box=$(box_named Rotavix) ||
     fail "no exception box captioned Rotavix"
 wait_focus "$box"
 expect "exception box" "$(printf 'caption: Rotavix\ntext: Invalid floating point operation.\nicon: shown\nbuttons: OK')" \
     "$("$wine" "$read_box" Rotavix | tr -d '\r')"
 xdotool key --delay 20 space
-wait_gone Rotavix
+box_closed "$box"
 wait_focus "$window"
 # The focus is back on "<--": Shift+Tab to EdtQ4, typed over and read back.
 xdotool key --delay 20 shift+Tab

@@ -1,10 +1,11 @@
 #!/bin/sh
 # window_manager.sh ROTAVIX.EXE
 # rotavix.exe under Wine on Xvfb with a window manager (openbox) managing its
-# window: the window appears, mapped and managed, takes the focus, and
-# Alt+F4, which the manager turns into a close request, ends the program with
-# status 0. The manager runs with its own default configuration, which
-# binds Alt+F4 to Close.
+# window: the window appears, mapped and managed, off the task bar (it is
+# owned by the application's window), takes the focus, and Alt+F4, which
+# the manager turns into a close request, ends the program with status 0.
+# The manager runs with its own default configuration, which binds Alt+F4
+# to Close.
 set -eu
 rotavix=$1
 
@@ -26,6 +27,9 @@ app=$!
 window=$(window_named Velmora) ||
     fail "no window captioned Velmora"
 xprop -id "$window" WM_STATE | grep -q 'window state: Normal' || fail "the window is not managed: $(xprop -id "$window" WM_STATE)"
+# Owned by the application's window, it has no task-bar entry of its own.
+xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "the window has a task-bar entry of its own: $(xprop -id "$window" _NET_WM_STATE)"
 wait_focus "$window"
 
 xdotool key --delay 20 alt+F4

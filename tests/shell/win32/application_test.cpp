@@ -1,7 +1,8 @@
 // The application object in-process, on the Win32 layer under Wine: faults
 // in click handlers, each one box (Windows' own, its look and modality),
 // the loop going on and ending on Terminate, a box that outlives Terminate,
-// and what the box gives back after OK.
+// and what the box gives back after OK; the application's window, which
+// owns the forms and has the task-bar button.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "tests/form_driver.h"
 #include "tests/modal_boxes.h"
 #include "tests/shell/event_faults.h"
+#include "tests/win32/message_pump.h"
 
 namespace rotavix::internal {
 namespace {
@@ -132,6 +134,98 @@ TEST(ShowException, ActiveWindowAndFocusComeBackAfterOk) {
     EXPECT_TRUE(boxes[0].ApplicationModal);
     EXPECT_TRUE(test::WaitActive(form));
     EXPECT_EQ(test::Focused(form), form.Other);
+}
+
+HWND ApplicationWindow(const TForm& form) { return GetWindow(WindowOf(form), GW_OWNER); }
+
+// The task bar shows the application's window, titled with the title, and
+// no form of its own: a form is owned and not an application window.
+TEST(ApplicationWindow, OwnsTheFormAndHasTheTaskBarButton) {
+    TFaultForm form;
+    ASSERT_TRUE(test::ShowActive(form));
+    const HWND application = ApplicationWindow(form);
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(WindowText(application), "Rotavix");
+    EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+    EXPECT_TRUE(IsWindowVisible(application));
+    const LONG_PTR extended = GetWindowLongPtrW(application, GWL_EXSTYLE);
+    EXPECT_EQ(extended & (WS_EX_APPWINDOW | WS_EX_TOOLWINDOW), WS_EX_APPWINDOW);
+    RECT bounds;
+    GetWindowRect(application, &bounds);
+    EXPECT_TRUE(IsRectEmpty(&bounds));
+    EXPECT_EQ(GetWindowLongPtrW(WindowOf(form), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    EXPECT_EQ(WindowText(WindowOf(form)), "Faults");  // the form keeps its own caption
+
+    Application->SetTitle("Another title");
+    EXPECT_EQ(WindowText(application), "Another title");
+    Application->SetTitle("Rotavix");
+    EXPECT_EQ(WindowText(application), "Rotavix");
+}
+
+// However the form is minimised (its minimise box, or a program started
+// minimised), the application's window is minimised in its place, which
+// hides the form, itself restored; restored from the task bar (SC_RESTORE
+// to the application's window), the form is back, active, the focus where
+// it was.
+TEST(ApplicationWindow, MinimisedAndRestoredWithTheForm) {
+    // A program started minimised has its focus in the first field.
+    const struct {
+        const char* Name;
+        void (*Minimise)(HWND form);
+        TEdit* TFaultForm::*Focus;
+    } rows[] = {
+        {"minimise box",      [](HWND form) { SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0); }, &TFaultForm::Other},
+        {"started minimised", [](HWND form) { ShowWindow(form, SW_SHOWMINNOACTIVE); },             &TFaultForm::Field},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TFaultForm form;
+        ASSERT_TRUE(test::ShowActive(form));
+        test::Click(*(form.*row.Focus));
+        const HWND application = ApplicationWindow(form);
+        row.Minimise(WindowOf(form));
+        test::ProcessMessages();
+        EXPECT_TRUE(IsIconic(application));
+        EXPECT_FALSE(IsWindowVisible(WindowOf(form)));
+        EXPECT_FALSE(IsIconic(WindowOf(form)));
+
+        PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+        test::ProcessMessages();
+        EXPECT_FALSE(IsIconic(application));
+        EXPECT_TRUE(IsWindowVisible(WindowOf(form)));
+        EXPECT_TRUE(test::WaitActive(form));
+        EXPECT_EQ(test::Focused(form), form.*row.Focus);
+    }
+}
+
+// Activated itself (the task bar's button, Alt+Tab), the application's window
+// hands the activation to the form, whose focus comes back.
+TEST(ApplicationWindow, ActivationGoesOnToTheForm) {
+    TFaultForm form;
+    ASSERT_TRUE(test::ShowActive(form));
+    test::Click(*form.Other);
+    SetForegroundWindow(ApplicationWindow(form));
+    EXPECT_TRUE(test::WaitActive(form));
+    EXPECT_EQ(test::Focused(form), form.Other);
+}
+
+// "Close" on the task bar's button closes the main form, which ends the loop.
+TEST(ApplicationWindow, CloseIsTheMainFormsClose) {
+    TFaultForm form;
+    ASSERT_TRUE(test::ShowActive(form));
+    Application->MainForm = &form;
+    static bool timedOut;
+    timedOut = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
+        timedOut = true;
+        Application->Terminate();
+    });
+    PostMessageW(ApplicationWindow(form), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Application->Run();
+    KillTimer(nullptr, timer);
+    Application->MainForm = nullptr;
+    EXPECT_FALSE(timedOut);
+    EXPECT_FALSE(IsWindowVisible(WindowOf(form)));
 }
 
 TEST(HandleException, OutsideACatchBlockShowsNothing) {
