@@ -5,12 +5,11 @@
 // from a double estimate that the square root corrects exactly.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 #include "target/wide_arith.h"
 #include "extended/soft_extended_core.h"
+#include "extended/soft_square_root.h"
 
 namespace rotavix::internal::soft {
 
@@ -52,8 +51,10 @@ constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpack
 
 constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
     const u128 product = MulWide(a.Significand, b.Significand);  // in [2^126, 2^128)
-    const int shift = static_cast<int>(~product >> 127);
-    return RoundPack(negative, a.Exponent + b.Exponent - Bias + 1 - shift, product << shift);
+    // Normalized by a shift of 0 or 1, written with constant shifts: a
+    // variable one of 128 bits costs a test and two selections.
+    const bool top = static_cast<u64>(product >> 64) >> 63;
+    return RoundPack(negative, a.Exponent + b.Exponent - Bias + top, top ? product : product << 1);
 }
 
 // One 128/64 division gives the 64 result bits; the remainder against
@@ -68,44 +69,13 @@ constexpr TExtendedBits Quotient(bool negative, TUnpacked a, TUnpacked b) {
     return RoundPack(negative, a.Exponent - b.Exponent + Bias - !notBelow, u128{q} << 64 | low);
 }
 
-// floor(sqrt(n)) for n in [2^126, 2^128).
-constexpr u64 IntegerSquareRoot(u128 n) {
-    u128 x;
-    if (std::is_constant_evaluated()) {
-        // Newton's iteration from above; it decreases to the floor.
-        x = ~u64{0};
-        for (u128 next = (x + n / x) >> 1; next < x; next = (x + n / x) >> 1) x = next;
-    } else {
-        // A double estimate (about 52 bits right, so within 2^13), then one
-        // Newton step x + (n - x^2) / 2x in doubles, without a division of
-        // integers: n - x^2 is below 2^79 in magnitude, its leading bits give
-        // the step within one, and the loops below take the last steps. The
-        // conversions go through int64: unsigned ones branch on the top bit.
-        using i64 = std::int64_t;
-        const double half = std::sqrt(static_cast<double>(static_cast<i64>(n >> 65)) * 2.0) * 0x1p31;
-        x = half >= 0x1p63 ? ~u64{0} : static_cast<u64>(static_cast<i64>(half)) << 1;
-        if (x < IntegerBit) x = IntegerBit;
-        const auto excess = static_cast<__int128>(n - x * x);  // n - x^2, exact in two's complement
-        const double step = static_cast<double>(static_cast<i64>(excess >> 16)) * 0x1p16 /
-                            (static_cast<double>(static_cast<i64>(static_cast<u64>(x) >> 1)) * 4.0);
-        x = static_cast<u128>(static_cast<__int128>(x) + static_cast<i64>(step));
-        if (x > ~u64{0}) x = ~u64{0};
-        if (x < IntegerBit) x = IntegerBit;
-    }
-    while (x * x > n) --x;
-    while (n - x * x > 2 * x) ++x;
-    return static_cast<u64>(x);
-}
-
 constexpr TExtendedBits SquareRoot(TUnpacked a) {
-    // n = m * 2^s with (exponent - 63 - s) even, so the root is exact in scale.
+    // The root of m * 2^(63 + odd), (exponent - 126 - odd) being even, is
+    // exact in scale; its rounded significand never carries into 2^64, and
+    // its exponent lies well inside the normal range.
     const int exponent = a.Exponent - Bias;
-    const int s = (exponent & 1) ? 64 : 63;
-    const u128 n = u128{a.Significand} << s;
-    const u64 q = IntegerSquareRoot(n);
-    const u128 r = n - MulWide(q, q);  // never a tie: (q + 1/2)^2 is not an integer
-    const u64 low = r == 0 ? 0 : r > q ? Half | 1 : 1;
-    return RoundPack(false, Bias + 63 + (exponent - 63 - s) / 2, u128{q} << 64 | low);
+    const bool odd = exponent & 1;
+    return Make(false, Bias + 63 + (exponent - 126 - odd) / 2, RoundedSquareRoot(a.Significand, odd));
 }
 
 // Orders ordered values: the magnitude key (a pseudo-denormal reads as
