@@ -19,8 +19,11 @@ using i128 = __int128;
 // the larger magnitude. The operands' order and signs are as good as
 // random in the conversions, so neither is a branch.
 constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b) {
-    // Selections by mask, not by branch: which operand is larger.
-    const bool swap = (a.Exponent < b.Exponent) | ((a.Exponent == b.Exponent) & (a.Significand < b.Significand));
+    // Selections by mask, not by branch: which operand is larger, by one
+    // compare of 128-bit keys (exponent above significand; a normalized
+    // denormal's exponent is above -63).
+    const auto key = [](TUnpacked u) { return u128{static_cast<u64>(u.Exponent + 64)} << 64 | u.Significand; };
+    const bool swap = key(a) < key(b);
     const u64 select = 0 - static_cast<u64>(swap);
     const u64 big = a.Significand ^ ((a.Significand ^ b.Significand) & select);
     const u64 small = b.Significand ^ ((a.Significand ^ b.Significand) & select);
@@ -44,9 +47,17 @@ constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpack
     const u128 x = u128{big} << 63;
     const u128 negate = 0 - static_cast<u128>(subtract);  // all ones: two's complement of y
     const u128 r = x + (((u128{high} << 64 | low) ^ negate) - negate);
-    if (r == 0) return Zero(false);  // exact cancellation: +0
-    const int shift = CountLeadingZeros(r);
-    return RoundPack(negative, bigExponent + 1 - shift, r << shift);
+    const u64 rHigh = static_cast<u64>(r >> 64), rLow = static_cast<u64>(r);
+    if (rHigh == 0) [[unlikely]] {  // cancelled into the low word, or to zero
+        if (r == 0) return Zero(false);  // exact cancellation: +0
+        const int shift = CountLeadingZeros(r);
+        return RoundPack(negative, bigExponent + 1 - shift, r << shift);
+    }
+    // Normalized by a shift below 64, in words: one of 128 bits would test
+    // for 64 and select.
+    const int shift = __builtin_clzll(rHigh);
+    const u64 normalHigh = rHigh << shift | ((rLow >> 1) >> (63 - shift));
+    return RoundPack(negative, bigExponent + 1 - shift, u128{normalHigh} << 64 | rLow << shift);
 }
 
 constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
