@@ -1,9 +1,10 @@
 #pragma once
 // sqrt(n) rounded to the nearest integer for n = m * 2^63 or m * 2^64 (m >= 2^63),
-// the core of TSoftExtended's square root: a double estimate of the root,
-// one Newton step whose reciprocal comes from a table, and an exact integer
-// test of the candidate, so that the result is exact whatever the
-// estimates were (a candidate the bounds below miss is corrected step by
+// the core of TSoftExtended's square root: a double estimate of the root
+// and one Newton step whose reciprocal comes from a table give sqrt(n) to
+// within 2^-18, which decides the rounding unless sqrt(n) lies within 2^-17
+// of a midpoint; there an exact integer test of the nearest candidate
+// decides (and would correct a candidate the bounds below missed, step by
 // step, which no input has been seen to need).
 
 #include <array>
@@ -44,14 +45,17 @@ constexpr u128 Radicand(std::uint64_t m, bool odd) {
     return u128{odd ? m : m >> 1} << 64 | (odd ? 0 : m << 63);
 }
 
-// A candidate q1 for F = floor(sqrt(n)), n = m * 2^(63 + odd), m >= 2^63:
-// F or F + 1 by the bounds below.
-constexpr std::uint64_t RootCandidate(std::uint64_t m, bool odd) {
+// sqrt(n) ~ Root + Step * 2^-32, within 2^-18, for n = m * 2^(63 + odd),
+// m >= 2^63 (at run time only: it takes a double root).
+struct TRootEstimate {
+    std::uint64_t Root;  // in [2^63, 2^64)
+    std::int64_t Step;   // below 2^44.1 in magnitude
+};
+
+constexpr TRootEstimate EstimateRoot(std::uint64_t m, bool odd) {
     using u64 = std::uint64_t;
     using i64 = std::int64_t;
     using i128 = __int128;
-    const u128 n = Radicand(m, odd);
-    if (std::is_constant_evaluated()) return NewtonRoot(n);
     // d = n / 2^66 in [2^60, 2^62), from m's top 53 bits (within 2^-52
     // relative, and below 2^62, so that its root is below 2^31), and x =
     // d / 2^60 in [1, 4), both made from bits: no integer conversion.
@@ -64,24 +68,31 @@ constexpr std::uint64_t RootCandidate(std::uint64_t m, bool odd) {
     // exactly, within 2^-53 (d's) + 2^-53 (the root's rounding) relative of
     // sqrt(n): 2^12.
     const u64 q0 = std::bit_cast<u64>(std::sqrt(d)) << 11;
-    // R = 2^32 / sqrt(x), so that 1 / (2 q0) = R * 2^-96, within 2^-15.4:
-    // the table (indexed by floor(64 x)) within 2^-8, one Newton step
-    // (error 1.5 e^2). It does not wait for the root above.
-    const double r0 = ReciprocalRootTable[(m >> (57 - odd)) - 64];
-    const auto reciprocal = static_cast<i64>(r0 * (1.5 - 0.5 * x * r0 * r0) * 0x1p32);
-    // The Newton step (n - q0^2) / (2 q0), rounded to an integer: it is below
-    // 2^12.1 in magnitude, so the reciprocal's error moves it by less than
-    // 0.11, the second-order term and the 20 bits dropped from n - q0^2
-    // (below 2^77.1 in magnitude) by less than 2^-30, and the rounded sum is
-    // within 0.62 of sqrt(n): F or F + 1.
-    const auto excess = static_cast<i128>(n - u128{q0} * q0);
+    // R = 2^62 / sqrt(x), so that 1 / (2 q0) = R * 2^-126, within 2^-30.2:
+    // the table (indexed by floor(64 x)) within 2^-8, two Newton steps
+    // (error 1.5 e^2 each). It does not wait for the root above.
+    double r = ReciprocalRootTable[(m >> (57 - odd)) - 64];
+    r = r * (1.5 - 0.5 * x * r * r);
+    r = r * (1.5 - 0.5 * x * r * r);
+    const auto reciprocal = static_cast<i64>(r * 0x1p62);
+    // The Newton step (n - q0^2) / (2 q0) with 32 bits below the point: it
+    // is below 2^12.1 in magnitude, so the reciprocal's error moves it by
+    // less than 2^-18.1; the step's own error (q0 - sqrt(n))^2 / (2 q0), the
+    // 20 bits dropped from n - q0^2 (below 2^77.1 in magnitude) and the
+    // truncations move it by less than 2^-30.
+    const auto excess = static_cast<i128>(Radicand(m, odd) - u128{q0} * q0);
     const i128 scaled = static_cast<i128>(static_cast<i64>(excess >> 20)) * reciprocal;
-    const auto step = static_cast<i64>((scaled + (i128{1} << 75)) >> 76);
-    // q0 + step, with q0 in [2^63, 2^64) and |step| below 2^19 whatever
-    // the estimates: a sum past 2^64 wraps below 2^62, and is F + 1 = 2^64,
-    // whose turn F takes.
-    const u64 q1 = q0 + static_cast<u64>(step);
-    return q1 >> 62 ? q1 : ~u64{0};
+    return {q0, static_cast<i64>(scaled >> 74)};
+}
+
+// The integer nearest to the estimate: F = floor(sqrt(n)) or F + 1.
+constexpr std::uint64_t RootCandidate(std::uint64_t m, bool odd) {
+    if (std::is_constant_evaluated()) return NewtonRoot(Radicand(m, odd));
+    const TRootEstimate estimate = EstimateRoot(m, odd);
+    // Root plus a step below 2^12.1: a sum past 2^64 wraps below 2^62, and
+    // is F + 1 = 2^64, whose turn F takes.
+    const std::uint64_t q = estimate.Root + static_cast<std::uint64_t>((estimate.Step + (std::int64_t{1} << 31)) >> 32);
+    return q >> 62 ? q : ~std::uint64_t{0};
 }
 
 // sqrt(n) rounded to the nearest integer (never a tie: (q + 1/2)^2 is not
@@ -89,6 +100,15 @@ constexpr std::uint64_t RootCandidate(std::uint64_t m, bool odd) {
 // (n < 2^128 - 2^64).
 constexpr std::uint64_t RoundedSquareRoot(std::uint64_t m, bool odd) {
     using i128 = __int128;
+    if (!std::is_constant_evaluated()) {
+        // The estimate's 32 bits below the point, at least 2^-17 from a half:
+        // sqrt(n), within 2^-18 of the estimate, rounds the same way.
+        const TRootEstimate estimate = EstimateRoot(m, odd);
+        const auto below = static_cast<std::uint32_t>(estimate.Step);
+        constexpr std::uint32_t Half = std::uint32_t{1} << 31, Window = std::uint32_t{1} << 15;
+        if (static_cast<std::uint32_t>(below - (Half - Window)) >= 2 * Window) [[likely]]
+            return estimate.Root + static_cast<std::uint64_t>(estimate.Step >> 32) + (below >> 31);
+    }
     const u128 n = Radicand(m, odd);
     std::uint64_t q = RootCandidate(m, odd);
     const auto remainder = [n](std::uint64_t root) { return static_cast<i128>(n - u128{root} * root); };
