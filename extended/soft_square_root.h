@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "target/wide_arith.h"
 #include "extended/u128.h"
 
 namespace rotavix::internal::soft {
@@ -74,15 +75,19 @@ constexpr TRootEstimate EstimateRoot(std::uint64_t m, bool odd) {
     double r = ReciprocalRootTable[(m >> (57 - odd)) - 64];
     r = r * (1.5 - 0.5 * x * r * r);
     r = r * (1.5 - 0.5 * x * r * r);
-    const auto reciprocal = static_cast<i64>(r * 0x1p62);
+    const auto reciprocal = static_cast<u64>(static_cast<i64>(r * 0x1p62));
     // The Newton step (n - q0^2) / (2 q0) with 32 bits below the point: it
     // is below 2^12.1 in magnitude, so the reciprocal's error moves it by
     // less than 2^-18.1; the step's own error (q0 - sqrt(n))^2 / (2 q0), the
     // 20 bits dropped from n - q0^2 (below 2^77.1 in magnitude) and the
     // truncations move it by less than 2^-30.
-    const auto excess = static_cast<i128>(Radicand(m, odd) - u128{q0} * q0);
-    const i128 scaled = static_cast<i128>(static_cast<i64>(excess >> 20)) * reciprocal;
-    return {q0, static_cast<i64>(scaled >> 74)};
+    // The products are the target's 64 x 64 -> 128-bit ones (a library call
+    // for u128 in WebAssembly); the signed one from the unsigned product,
+    // less 2^64 times the reciprocal for a negative factor.
+    const auto excess = static_cast<i128>(Radicand(m, odd) - MulWide(q0, q0));
+    const auto high = static_cast<u64>(static_cast<i64>(excess >> 20));
+    const u128 scaled = MulWide(high, reciprocal) - (high >> 63 ? u128{reciprocal} << 64 : 0);
+    return {q0, static_cast<i64>(static_cast<i128>(scaled) >> 74)};
 }
 
 // The integer nearest to the estimate: F = floor(sqrt(n)) or F + 1.
@@ -111,7 +116,7 @@ constexpr std::uint64_t RoundedSquareRoot(std::uint64_t m, bool odd) {
     }
     const u128 n = Radicand(m, odd);
     std::uint64_t q = RootCandidate(m, odd);
-    const auto remainder = [n](std::uint64_t root) { return static_cast<i128>(n - u128{root} * root); };
+    const auto remainder = [n](std::uint64_t root) { return static_cast<i128>(n - MulWide(root, root)); };
     i128 r = remainder(q);  // exact: |r| < 2^127
     // q is F or F + 1 exactly when -(2q - 1) <= r <= 2q; else step to F.
     if (static_cast<u128>(r + 2 * i128{q} - 1) > 4 * u128{q} - 1) [[unlikely]] {
