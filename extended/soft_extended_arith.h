@@ -62,21 +62,28 @@ constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpack
 
 constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
     const u128 product = MulWide(a.Significand, b.Significand);  // in [2^126, 2^128)
-    // Normalized by a shift of 0 or 1, written with constant shifts: a
-    // variable one of 128 bits costs a test and two selections.
-    const bool top = static_cast<u64>(product >> 64) >> 63;
-    return RoundPack(negative, a.Exponent + b.Exponent - Bias + top, top ? product : product << 1);
+    // Normalized by a shift of 0 or 1 as the product plus itself under a
+    // mask: a variable shift of 128 bits costs a test and two selections, and
+    // a selection of the two becomes a branch, which the top bit (set in
+    // about two products of five) would often mispredict.
+    const u64 top = static_cast<u64>(product >> 64) >> 63;
+    const u128 below = 0 - static_cast<u128>(top ^ 1);  // all ones when the top bit is clear
+    return RoundPack(negative, a.Exponent + b.Exponent - Bias + static_cast<int>(top), product + (product & below));
 }
 
 // One 128/64 division gives the 64 result bits; the remainder against
 // half the divisor gives the round and sticky bits.
 constexpr TExtendedBits Quotient(bool negative, TUnpacked a, TUnpacked b) {
     const bool notBelow = a.Significand >= b.Significand;
-    const u128 dividend = u128{a.Significand} << (notBelow ? 63 : 64);
+    // a * 2^63 or a * 2^64, from its two words (as Radicand).
+    const u128 dividend = u128{notBelow ? a.Significand >> 1 : a.Significand} << 64 | (notBelow ? a.Significand << 63 : 0);
     u64 r;
     const u64 q = DivideWide(dividend, b.Significand, r);  // in [2^63, 2^64)
+    // The remainder against the rest of the divisor, as flags rather than a
+    // chain of selections, which becomes branches on as good as random data:
+    // above half (Half | 1), a half (Half), below (1, or 0 when exact).
     const u64 rest = b.Significand - r;
-    const u64 low = r == 0 ? 0 : r < rest ? 1 : r == rest ? Half : Half | 1;
+    const u64 low = u64{r >= rest} << 63 | static_cast<u64>((r != rest) & (r != 0));
     return RoundPack(negative, a.Exponent - b.Exponent + Bias - !notBelow, u128{q} << 64 | low);
 }
 
