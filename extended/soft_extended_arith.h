@@ -66,9 +66,10 @@ constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
     // mask: a variable shift of 128 bits costs a test and two selections, and
     // a selection of the two becomes a branch, which the top bit (set in
     // about two products of five) would often mispredict.
-    const u64 top = static_cast<u64>(product >> 64) >> 63;
-    const u128 below = 0 - static_cast<u128>(top ^ 1);  // all ones when the top bit is clear
-    return RoundPack(negative, a.Exponent + b.Exponent - Bias + static_cast<int>(top), product + (product & below));
+    const u64 high = static_cast<u64>(product >> 64), low = static_cast<u64>(product);
+    const u64 top = high >> 63, below = top - 1;  // all ones when the top bit is clear
+    return RoundPack(negative, a.Exponent + b.Exponent - Bias + static_cast<int>(top),
+                     product + (u128{high & below} << 64 | (low & below)));
 }
 
 // One 128/64 division gives the 64 result bits; the remainder against
