@@ -8,11 +8,11 @@
 // step, which no input has been seen to need).
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 
+#include "base/bit_cast.h"
 #include "target/wide_arith.h"
 #include "extended/u128.h"
 
@@ -62,13 +62,13 @@ constexpr TRootEstimate EstimateRoot(std::uint64_t m, bool odd) {
     // d / 2^60 in [1, 4), both made from bits: no integer conversion.
     constexpr int FractionBits = 52;
     const u64 fraction = (m >> 11) & ((u64{1} << FractionBits) - 1);
-    const double d = std::bit_cast<double>(fraction | (u64{1023 + 60} + odd) << FractionBits);
-    const double x = std::bit_cast<double>(fraction | (u64{1023} + odd) << FractionBits);
+    const double d = BitCast<double>(fraction | (u64{1023 + 60} + odd) << FractionBits);
+    const double x = BitCast<double>(fraction | (u64{1023} + odd) << FractionBits);
     // sqrt(d) in [2^30, 2^31) has the exponent field 1053, whose low bit
     // lands on bit 63 when the fraction moves up 11 bits: q0 = sqrt(d) * 2^33,
     // exactly, within 2^-53 (d's) + 2^-53 (the root's rounding) relative of
     // sqrt(n): 2^12.
-    const u64 q0 = std::bit_cast<u64>(std::sqrt(d)) << 11;
+    const u64 q0 = BitCast<u64>(std::sqrt(d)) << 11;
     // R = 2^62 / sqrt(x), so that 1 / (2 q0) = R * 2^-126, within 2^-30.2:
     // the table (indexed by floor(64 x)) within 2^-8, two Newton steps
     // (error 1.5 e^2 each). It does not wait for the root above.
