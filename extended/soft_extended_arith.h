@@ -5,12 +5,11 @@
 // from a double estimate that the square root corrects exactly.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 #include "target/wide_arith.h"
 #include "extended/soft_extended_core.h"
+#include "extended/soft_square_root.h"
 
 namespace rotavix::internal::soft {
 
@@ -20,8 +19,11 @@ using i128 = __int128;
 // the larger magnitude. The operands' order and signs are as good as
 // random in the conversions, so neither is a branch.
 constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpacked b) {
-    // Selections by mask, not by branch: which operand is larger.
-    const bool swap = (a.Exponent < b.Exponent) | ((a.Exponent == b.Exponent) & (a.Significand < b.Significand));
+    // Selections by mask, not by branch: which operand is larger, by one
+    // compare of 128-bit keys (exponent above significand; a normalized
+    // denormal's exponent is above -63).
+    const auto key = [](TUnpacked u) { return u128{static_cast<u64>(u.Exponent + 64)} << 64 | u.Significand; };
+    const bool swap = key(a) < key(b);
     const u64 select = 0 - static_cast<u64>(swap);
     const u64 big = a.Significand ^ ((a.Significand ^ b.Significand) & select);
     const u64 small = b.Significand ^ ((a.Significand ^ b.Significand) & select);
@@ -45,69 +47,54 @@ constexpr TExtendedBits Sum(bool aNegative, TUnpacked a, bool bNegative, TUnpack
     const u128 x = u128{big} << 63;
     const u128 negate = 0 - static_cast<u128>(subtract);  // all ones: two's complement of y
     const u128 r = x + (((u128{high} << 64 | low) ^ negate) - negate);
-    if (r == 0) return Zero(false);  // exact cancellation: +0
-    const int shift = CountLeadingZeros(r);
-    return RoundPack(negative, bigExponent + 1 - shift, ShiftLeftWide(r, shift));
+    const u64 rHigh = static_cast<u64>(r >> 64), rLow = static_cast<u64>(r);
+    if (rHigh == 0) [[unlikely]] {  // cancelled into the low word, or to zero
+        if (r == 0) return Zero(false);  // exact cancellation: +0
+        const int shift = CountLeadingZeros(r);
+        return RoundPack(negative, bigExponent + 1 - shift, ShiftLeftWide(r, shift));
+    }
+    // Normalized by a shift below 64, in words: one of 128 bits would test
+    // for 64 and select.
+    const int shift = __builtin_clzll(rHigh);
+    const u64 normalHigh = rHigh << shift | ((rLow >> 1) >> (63 - shift));
+    return RoundPack(negative, bigExponent + 1 - shift, u128{normalHigh} << 64 | rLow << shift);
 }
 
 constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
     const u128 product = MulWide(a.Significand, b.Significand);  // in [2^126, 2^128)
-    const int shift = static_cast<int>(~product >> 127);
-    return RoundPack(negative, a.Exponent + b.Exponent - Bias + 1 - shift, product << shift);
+    // Normalized by a shift of 0 or 1 as the product plus itself under a
+    // mask: a variable shift of 128 bits costs a test and two selections, and
+    // a selection of the two becomes a branch, which the top bit (set in
+    // about two products of five) would often mispredict.
+    const u64 high = static_cast<u64>(product >> 64), low = static_cast<u64>(product);
+    const u64 top = high >> 63, below = top - 1;  // all ones when the top bit is clear
+    return RoundPack(negative, a.Exponent + b.Exponent - Bias + static_cast<int>(top),
+                     product + (u128{high & below} << 64 | (low & below)));
 }
 
 // One 128/64 division gives the 64 result bits; the remainder against
 // half the divisor gives the round and sticky bits.
 constexpr TExtendedBits Quotient(bool negative, TUnpacked a, TUnpacked b) {
     const bool notBelow = a.Significand >= b.Significand;
-    const u128 dividend = ShiftLeftWide(u128{a.Significand}, notBelow ? 63 : 64);
+    // a * 2^63 or a * 2^64, from its two words (as Radicand).
+    const u128 dividend = u128{notBelow ? a.Significand >> 1 : a.Significand} << 64 | (notBelow ? a.Significand << 63 : 0);
     u64 r;
     const u64 q = DivideWide(dividend, b.Significand, r);  // in [2^63, 2^64)
+    // The remainder against the rest of the divisor, as flags rather than a
+    // chain of selections, which becomes branches on as good as random data:
+    // above half (Half | 1), a half (Half), below (1, or 0 when exact).
     const u64 rest = b.Significand - r;
-    const u64 low = r == 0 ? 0 : r < rest ? 1 : r == rest ? Half : Half | 1;
+    const u64 low = u64{r >= rest} << 63 | static_cast<u64>((r != rest) & (r != 0));
     return RoundPack(negative, a.Exponent - b.Exponent + Bias - !notBelow, u128{q} << 64 | low);
 }
 
-// floor(sqrt(n)) for n in [2^126, 2^128).
-constexpr u64 IntegerSquareRoot(u128 n) {
-    // x stays in [2^63, 2^64): its square is one 64 x 64 product.
-    const auto square = [](u128 v) { return MulWide(static_cast<u64>(v), static_cast<u64>(v)); };
-    u128 x;
-    if (std::is_constant_evaluated()) {
-        // Newton's iteration from above; it decreases to the floor.
-        x = ~u64{0};
-        for (u128 next = (x + n / x) >> 1; next < x; next = (x + n / x) >> 1) x = next;
-    } else {
-        // A double estimate (about 52 bits right, so within 2^13), then one
-        // Newton step x + (n - x^2) / 2x in doubles, without a division of
-        // integers: n - x^2 is below 2^79 in magnitude, its leading bits give
-        // the step within one, and the loops below take the last steps. The
-        // conversions go through int64: unsigned ones branch on the top bit.
-        using i64 = std::int64_t;
-        const double half = std::sqrt(static_cast<double>(static_cast<i64>(n >> 65)) * 2.0) * 0x1p31;
-        x = half >= 0x1p63 ? ~u64{0} : static_cast<u64>(static_cast<i64>(half)) << 1;
-        if (x < IntegerBit) x = IntegerBit;
-        const auto excess = static_cast<__int128>(n - square(x));  // n - x^2, exact in two's complement
-        const double step = static_cast<double>(static_cast<i64>(excess >> 16)) * 0x1p16 /
-                            (static_cast<double>(static_cast<i64>(static_cast<u64>(x) >> 1)) * 4.0);
-        x = static_cast<u128>(static_cast<__int128>(x) + static_cast<i64>(step));
-        if (x > ~u64{0}) x = ~u64{0};
-        if (x < IntegerBit) x = IntegerBit;
-    }
-    while (square(x) > n) --x;
-    while (n - square(x) > 2 * x) ++x;
-    return static_cast<u64>(x);
-}
-
 constexpr TExtendedBits SquareRoot(TUnpacked a) {
-    // n = m * 2^s with (exponent - 63 - s) even, so the root is exact in scale.
+    // The root of m * 2^(63 + odd), (exponent - 126 - odd) being even, is
+    // exact in scale; its rounded significand never carries into 2^64, and
+    // its exponent lies well inside the normal range.
     const int exponent = a.Exponent - Bias;
-    const int s = (exponent & 1) ? 64 : 63;
-    const u128 n = ShiftLeftWide(u128{a.Significand}, s);
-    const u64 q = IntegerSquareRoot(n);
-    const u128 r = n - MulWide(q, q);  // never a tie: (q + 1/2)^2 is not an integer
-    const u64 low = r == 0 ? 0 : r > q ? Half | 1 : 1;
-    return RoundPack(false, Bias + 63 + (exponent - 63 - s) / 2, u128{q} << 64 | low);
+    const bool odd = exponent & 1;
+    return Make(false, Bias + 63 + (exponent - 126 - odd) / 2, RoundedSquareRoot(a.Significand, odd));
 }
 
 // Orders ordered values: the magnitude key (a pseudo-denormal reads as

@@ -101,9 +101,9 @@ constexpr u128 RoundAway(u128 q, u128 rest, int shift) {
 // denormal the x87 unit gives with underflow masked (or a signed zero).
 constexpr TExtendedBits RoundPack(bool negative, int e, u128 x) {
     if (e < 1) [[unlikely]] return RoundPackTiny(negative, e, x);
-    u64 high = static_cast<u64>(x >> 64);
-    const u64 low = static_cast<u64>(x);
-    high += (low > Half) | ((low == Half) & high);
+    // Nearest even as one carry: low + (Half - 1) + (high & 1) reaches 2^64
+    // exactly when low > Half, or low == Half and high is odd.
+    u64 high = static_cast<u64>((x + (Half - 1 + (static_cast<u64>(x >> 64) & 1))) >> 64);
     if (high == 0) {  // carried into a new binade
         high = IntegerBit;
         ++e;
@@ -168,26 +168,17 @@ constexpr TExtendedBits Widen(typename F::TBits bits) {
     return Make(negative, e - F::FormatBias + Bias, IntegerBit | fraction << up);
 }
 
-// Rounds to the format, nearest even, as FST: overflow to infinity, tiny
-// values to a denormal or a signed zero rounded once, a NaN quiet with its
-// sign and the top bits of its payload, a rejected encoding to the default NaN.
+// Narrow below for the values outside its one-word path: zeros, infinities,
+// NaNs, rejected encodings, denormal operands, overflow and results that are
+// denormal in the format. Out of line, so that the ordinary path needs few
+// registers and inlines into every store.
 template <class F>
-constexpr typename F::TBits Narrow(TExtendedBits x) {
+[[gnu::cold, gnu::noinline]] constexpr typename F::TBits NarrowSpecial(TExtendedBits x) {
     using T = typename F::TBits;
     const T sign = x.Negative() ? F::SignBit : 0;
     const T infinity = sign | T{F::ExponentMax} << F::FractionBits;
     constexpr T quiet = T{1} << (F::FractionBits - 1);
     constexpr int down = 63 - F::FractionBits;
-    // A normal value that stays normal in the format: round the significand
-    // in one word; a carry into the next binade adds to the exponent field.
-    const int exponent = x.BiasedExponent() - Bias;  // of the leading bit
-    if ((x.Significand & IntegerBit) && exponent >= F::MinExponent && exponent <= F::FormatBias) [[likely]] {
-        constexpr u64 half = u64{1} << (down - 1);
-        const u64 kept = x.Significand >> down, rest = x.Significand & ((half << 1) - 1);
-        const u64 rounded = kept + ((rest > half) | ((rest == half) & kept & 1));
-        const T packed = (static_cast<T>(exponent + F::FormatBias - 1) << F::FractionBits) + static_cast<T>(rounded);
-        return (packed >> F::FractionBits) >= T{F::ExponentMax} ? infinity : sign | packed;
-    }
     switch (Classify(x)) {
         case TKind::Zero: return sign;
         case TKind::Infinity: return infinity;
@@ -207,6 +198,29 @@ constexpr typename F::TBits Narrow(TExtendedBits x) {
     // q holds the integer bit; a carry into the next binade adds to the exponent field.
     const T packed = (static_cast<T>(leading + F::FormatBias - 1) << F::FractionBits) + q;
     return (packed >> F::FractionBits) >= T{F::ExponentMax} ? infinity : sign | packed;
+}
+
+// Rounds to the format, nearest even, as FST: overflow to infinity, tiny
+// values to a denormal or a signed zero rounded once, a NaN quiet with its
+// sign and the top bits of its payload, a rejected encoding to the default NaN.
+template <class F>
+constexpr typename F::TBits Narrow(TExtendedBits x) {
+    using T = typename F::TBits;
+    constexpr int down = 63 - F::FractionBits;
+    // A normal value that stays normal in the format: round the significand
+    // in one word (nearest even as one carry, as in RoundPack); a carry into
+    // the next binade adds to the exponent field, and one into the infinity
+    // exponent goes the general way.
+    const int exponent = x.BiasedExponent() - Bias;  // of the leading bit
+    if ((x.Significand & IntegerBit) && exponent >= F::MinExponent && exponent <= F::FormatBias) [[likely]] {
+        constexpr u64 half = u64{1} << (down - 1);
+        const u64 kept = x.Significand >> down, rest = x.Significand & ((half << 1) - 1);
+        const u64 rounded = kept + ((rest + (half - 1) + (kept & 1)) >> down);
+        const T packed = (static_cast<T>(exponent + F::FormatBias - 1) << F::FractionBits) + static_cast<T>(rounded);
+        if ((packed >> F::FractionBits) < T{F::ExponentMax}) [[likely]]
+            return (x.Negative() ? F::SignBit : 0) | packed;
+    }
+    return NarrowSpecial<F>(x);
 }
 
 }  // namespace rotavix::internal::soft

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "extended/soft_extended.h"
+#include "square_root_operands.h"
 #include "test_support.h"
 
 namespace rotavix::internal {
@@ -229,6 +230,10 @@ TEST(SoftExtended, SquareRootsRoundOnceToNearestEven) {
         {"sqrt(1 + 2^-63)",                     X(0x3fff, 0x8000000000000001), X(0x3fff, 0x8000000000000000)},
         {"sqrt(1 + 3 * 2^-63): below 1.5 ulps",  X(0x3fff, 0x8000000000000003), X(0x3fff, 0x8000000000000001)},
         {"sqrt(max)",                           X(0x7ffe, 0xffffffffffffffff), X(0x5ffe, 0xffffffffffffffff)},
+        {"sqrt(4 - 2^-62): the candidate 2^64", X(0x4000, 0xffffffffffffffff), X(0x3fff, 0xffffffffffffffff)},
+        {"sqrt((2^32-1)^2) is exact",           X(0x403e, 0xfffffffe00000001), X(0x401e, 0xffffffff00000000)},
+        {"sqrt((2^32-1)^2 + 1): past a half",   X(0x403e, 0xfffffffe00000002), X(0x401e, 0xffffffff00000001)},
+        {"sqrt((2^32-1)^2 - 1): below a half", X(0x403e, 0xfffffffe00000000), X(0x401e, 0xfffffffeffffffff)},
         {"sqrt(smallest denormal)",             X(0x0000, 0x0000000000000001), X(0x1fe0, 0xb504f333f9de6484)},
         {"sqrt(2 denormal quanta) is exact",    X(0x0000, 0x0000000000000002), X(0x1fe1, 0x8000000000000000)},
         {"sqrt(pseudo-denormal)",               X(0x0000, 0x8000000000000000), X(0x2000, 0x8000000000000000)},
@@ -479,6 +484,46 @@ TEST(SoftExtended, AgreesWithTheX87UnitOnRandomOperands) {
         }
     }
 #endif
+}
+
+// The square root's estimates (a double root, a table reciprocal, one
+// Newton step) against FSQRT where they are tightest: significands of a
+// double (the radicands the conversions pass), next to 2^63 and 2^64, next
+// to exact squares and to the midpoints between two roots, both exponent
+// parities. The long run of the same is rotavix-arith-agreement (bench/).
+TEST(SoftExtended, SquareRootsAgreeWithTheX87Unit) {
+    if (!HaveX87) GTEST_SKIP() << "no x87 unit on this CPU";
+#if defined(__x86_64__)
+    std::mt19937_64 random(20270103);
+    int differences = 0;
+    for (int i = 0; i < 400'000 && differences < 10; ++i) {
+        const TExtendedBits x = test::SquareRootOperand(random, i);
+        volatile long double hard = Hardware(x);
+        if (sqrt(S(x)).Bits() == test::Bits(__builtin_sqrtl(hard))) continue;
+        ++differences;
+        ADD_FAILURE() << "sqrt " << PrintToString(x);
+    }
+#endif
+}
+
+// The root's estimate meets its bound: the candidate is floor(sqrt(n)) or
+// one more, so that the exact test after it never steps. Past the bound the
+// result stays exact (the steps), only slower: this is what shows it.
+TEST(SoftExtended, SquareRootCandidateIsTheFloorOrOneMore) {
+    using u128 = unsigned __int128;
+    std::mt19937_64 random(20270104);
+    int misses = 0;
+    for (int i = 0; i < 400'000 && misses < 10; ++i) {
+        const std::uint64_t m = test::SquareRootOperand(random, i).Significand | std::uint64_t{1} << 63;
+        for (const int s : {63, 64}) {
+            const u128 n = u128{m} << s;
+            const u128 q = soft::RootCandidate(m, s == 64);
+            // F = q or q - 1: (q - 1)^2 <= n < (q + 1)^2, within 128 bits.
+            if ((q - 1) * (q - 1) <= n && n - (q - 1) * (q - 1) < 4 * q) continue;
+            ++misses;
+            ADD_FAILURE() << std::hex << "candidate for " << m << " * 2^" << std::dec << s;
+        }
+    }
 }
 
 // Every float and a sample of doubles widen as FLD does.

@@ -6,6 +6,9 @@
 // against the x87 unit's 66-bit pi, the arc tangent to nearest (soft_trig.h).
 // Included by rotation/math_functions.h only.
 
+#include <cstdint>
+
+#include "base/bit_cast.h"
 #include "extended/extended.h"
 #include "extended/soft_trig.h"
 
@@ -26,7 +29,15 @@ inline void SineCosine(double x, TExtended& sine, TExtended& cosine) {
     sine = TExtended::FromBits(s);
     cosine = TExtended::FromBits(c);
 }
-inline TExtended SquareRoot(double x) { return sqrt(TExtended(x)); }
+// A positive normal double goes to the root directly, as the significand and
+// exponent it widens to; the rest (denormals, infinity, NaN) the general way.
+inline TExtended SquareRoot(double x) {
+    const std::uint64_t bits = BitCast<std::uint64_t>(x);
+    const int field = static_cast<int>(bits >> 52);  // sign and exponent
+    if (static_cast<unsigned>(field - 1) < 0x7fe) [[likely]]
+        return TExtended::FromBits(soft::SquareRoot({field - 1023 + TExtendedBits::Bias, bits << 11 | IntegerBit}));
+    return sqrt(TExtended(x));
+}
 // FPATAN(t, 1).
 inline TExtended ArcTangent(TExtended t) { return TExtended::FromBits(SoftAtan(t.Bits())); }
 // FPATAN(y / x, 1), the quotient rounded to extended: for normal y and x the
