@@ -189,18 +189,18 @@ bool ExpectScaledFloatAgrees(float a, double b) {
 // range, past which the written order decides.
 TEST(ScaledFloat, TwoRoundingsOnTheExactProduct) {
     const double degToRad = 0.017453292;
-    // p = ma mb for ma = 2^23 + 1 (a = 1 + 2^-23): a midpoint M of the floats
-    // at 77 bits is (2 F + 1) 2^52; mb near M / ma puts p within 2^12, half a
-    // 64-bit unit, of it.
+    // p = ma mb for ma = 2^23 + 1 (a = 1 + 2^-23) lies in [2^75, 2^76): a
+    // midpoint M of the floats there is (2 F + 1) 2^51; mb near M / ma puts p
+    // within 2^11, half a 64-bit unit, of it.
     const std::uint64_t ma = (1u << 23) + 1;
     int found[3] = {0, 0, 0};  // below, on, above M
     for (u128 f = u128{1} << 23; f < (u128{1} << 24) && found[0] + found[1] + found[2] < 30; ++f) {
-        const u128 midpoint = (2 * f + 1) << 52;
+        const u128 midpoint = (2 * f + 1) << 51;
         for (const std::uint64_t mb : {static_cast<std::uint64_t>(midpoint / ma), static_cast<std::uint64_t>(midpoint / ma + 1)}) {
             if (mb < (std::uint64_t{1} << 52) || mb >= (std::uint64_t{1} << 53)) continue;
             const u128 p = u128{mb} * ma;
             const u128 off = p > midpoint ? p - midpoint : midpoint - p;
-            if (off > (u128{1} << 12)) continue;
+            if (off >= (u128{1} << 11)) continue;
             const int side = p < midpoint ? 0 : p == midpoint ? 1 : 2;
             if (found[side] >= 10) continue;
             ++found[side];
@@ -209,7 +209,8 @@ TEST(ScaledFloat, TwoRoundingsOnTheExactProduct) {
             EXPECT_TRUE(ExpectScaledFloatAgrees(-1.0f - 0x1p-23f, b));
         }
     }
-    EXPECT_GT(found[0] + found[2], 0);
+    EXPECT_EQ(found[0], 10);
+    EXPECT_EQ(found[2], 10);
     std::mt19937_64 random(17);
     std::uniform_real_distribution<float> degrees(-360.0f, 360.0f);
     for (int i = 0; i < 200000; ++i) {
