@@ -52,7 +52,8 @@ template <int Drop>
 // 1.5) U, and a sum of the two terms within (2.5 e + 2.5) U (each term at most
 // 2^61 units, the sum far inside an int64). W rounds at most four times to 64
 // bits, each step off by at most 2^-64 of a value below 2 (1 U in all), so A
-// lies within 2.5 e + 3.5 U of W: 13.5 U for e = 4.
+// lies within 2.5 e + 3.5 U of W: 13.5 U for e = 4 (products of two errors,
+// below 2^-100, left in the margin).
 inline constexpr u64 MatrixErrorUnits = 16;
 
 // The float nearest to every value within MatrixErrorUnits of a 2^-61, as its
@@ -81,7 +82,7 @@ inline constexpr u64 MatrixErrorUnits = 16;
 
 // The floats of written::RotationMatrix but -sb (m[6], left alone), narrowed
 // to float, from inputs in fixed point within 4 units of the extended ones:
-// the same bits, or false (m unspecified) where the bound leaves one open.
+// the same bits, or false (m then holds nothing) where the bound leaves one open.
 [[gnu::always_inline]] inline bool MatrixFloatsOfFixed(TFixed62 fa, TFixed62 fca, TFixed62 fb, TFixed62 fcb,
                                                        TFixed62 fc, TFixed62 fcc, float (&m)[9]) {
     const TFixed62 sbca = FixedProduct<62>(fb, fca), sbsa = FixedProduct<62>(fb, fa);
@@ -106,12 +107,12 @@ inline constexpr u64 MatrixErrorUnits = 16;
 }
 
 // The nine floats of written::RotationMatrix narrowed to float, the same bits,
-// or false (m unspecified) where the bound leaves one open.
+// or false (m then holds nothing) where the bound leaves one open.
 [[gnu::always_inline]] inline bool RotationMatrixFloats(TSoftExtended sa, TSoftExtended ca, TSoftExtended sb,
                                                         TSoftExtended cb, TSoftExtended sc, TSoftExtended cc,
                                                         float (&m)[9]) {
     TFixed62 fa, fca, fb, fcb, fc, fcc;
-    if (!(ToFixed62(sa, fa) & ToFixed62(ca, fca) & ToFixed62(sb, fb) & ToFixed62(cb, fcb) & ToFixed62(sc, fc) &
+    if (!(ToFixed62(sa, fa) && ToFixed62(ca, fca) && ToFixed62(sb, fb) && ToFixed62(cb, fcb) && ToFixed62(sc, fc) &&
           ToFixed62(cc, fcc)) ||
         !MatrixFloatsOfFixed(fa, fca, fb, fcb, fc, fcc, m))
         return false;

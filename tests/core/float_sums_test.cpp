@@ -196,7 +196,8 @@ TEST(ScaledFloat, TwoRoundingsOnTheExactProduct) {
     int found[3] = {0, 0, 0};  // below, on, above M
     for (u128 f = u128{1} << 23; f < (u128{1} << 24) && found[0] + found[1] + found[2] < 30; ++f) {
         const u128 midpoint = (2 * f + 1) << 51;
-        for (const std::uint64_t mb : {static_cast<std::uint64_t>(midpoint / ma), static_cast<std::uint64_t>(midpoint / ma + 1)}) {
+        const auto below = static_cast<std::uint64_t>(midpoint / ma);
+        for (const std::uint64_t mb : {below, below + 1}) {
             if (mb < (std::uint64_t{1} << 52) || mb >= (std::uint64_t{1} << 53)) continue;
             const u128 p = u128{mb} * ma;
             const u128 off = p > midpoint ? p - midpoint : midpoint - p;

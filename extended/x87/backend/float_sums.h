@@ -19,7 +19,9 @@ inline TExtended SumOfFloats(const float (&a)[N]) {
 }
 inline written::TDifferenceSign SignOfDifference(float a, float b) { return written::SignOfDifference<TExtended>(a, b); }
 inline TExtended SignedHalf(TExtended root, float sign) { return written::SignedHalf(root, sign); }
-inline void StoreScaledFloat(float& field, float a, double b) { StoreFloat(field, written::ScaledFloat<TExtended>(a, b)); }
+inline void StoreScaledFloat(float& field, float a, double b) {
+    StoreFloat(field, written::ScaledFloat<TExtended>(a, b));
+}
 // The matrix of the angles a, b, c (radians), whose sines and cosines
 // sinCos(angle, sine, cosine) gives.
 template <class TSinCos>
