@@ -12,6 +12,8 @@
 
 #include "base/bit_cast.h"
 #include "extended/soft_extended.h"
+#include "extended/u128.h"
+#include "target/wide_arith.h"
 #include "extended/written_order.h"
 
 namespace rotavix::internal::soft {
@@ -110,6 +112,46 @@ template <written::TSubtract Subtract, std::size_t N>
         return TSoftExtended::FromBits(sum);
     }
     return WrittenSumOfFloats<Subtract>(a);
+}
+
+// written::ScaledFloat narrowed to float, for a normal float a, a normal
+// double b and a product that stays a normal float (else false): the two
+// roundings of the written order, to 64 bits and then to 24, on the exact
+// product of the significands (below 2^77) rather than on packed values. The
+// extended product of two such values lies far inside the extended range, so
+// its rounding is the plain one.
+[[gnu::always_inline]] constexpr bool ScaledFloatToFloat(float a, double b, float& out) {
+    std::int64_t ma;
+    int ea;
+    bool na;
+    const std::uint64_t bBits = BitCast<std::uint64_t>(b);
+    const int eb = static_cast<int>(bBits >> 52) & 0x7ff;
+    if (!SplitNormal(a, ma, ea, na) || static_cast<unsigned>(eb - 1) >= 0x7fe) return false;
+    const u128 p = MulWide(static_cast<u64>(ma), (bBits & ((u64{1} << 52) - 1)) | u64{1} << 52);
+    const int lz = std::countl_zero(static_cast<u64>(p >> 64));  // 51 or 52: p in [2^75, 2^77)
+    const u128 n = p << lz;
+    u64 high = static_cast<u64>(n >> 64);
+    const auto low = static_cast<u64>(n);
+    // To 64 bits, nearest even; a carry to 2^64 leaves 2^63 one binade up.
+    high += (low > Half) | ((low == Half) & high);
+    int carry = 0;
+    if (high == 0) {
+        high = IntegerBit;
+        carry = 1;
+    }
+    // The leading bit's exponent: p 2^(ea - 150 + eb - 1075), p's leading bit 2^(127 - lz).
+    const int biased = 127 - lz + carry + ea - 150 + eb - 1075 + 127;
+    if (biased < 1 || biased > 253) return false;
+    // To 24 bits, nearest even: the rounded significand holds the integer
+    // bit, which adds one to the exponent field, and a carry one more.
+    constexpr u64 half = u64{1} << 39;
+    const u64 kept = high >> 40, rest = high & ((half << 1) - 1);
+    const u64 rounded = kept + ((rest > half) | ((rest == half) & kept & 1));
+    const bool negative = na != ((bBits >> 63) != 0);
+    // biased <= 253: a carry reaches the field 254 at most, a finite float.
+    out = BitCast<float>((negative ? 0x80000000u : 0u) |
+                         ((static_cast<std::uint32_t>(biased - 1) << 23) + static_cast<std::uint32_t>(rounded)));
+    return true;
 }
 
 // written::SignedHalf. Multiplying by +1 or -1 is exact and sets the sign;

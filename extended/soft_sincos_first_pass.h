@@ -6,6 +6,7 @@
 // 2^-7 it is the 2-word kernel of soft_trig_kernels.h. Where its bound
 // leaves a rounding open, the caller's 4-word pass decides.
 
+#include <bit>
 #include <cstdint>
 
 #include "extended/soft_trig_kernels.h"
@@ -54,8 +55,8 @@ constexpr u64 RoundedRatio(int p, u64 q) { return static_cast<u64>(((u128{1} << 
 //   table entries within 1/2 + 2^-50, each MulHighOfThree below by under 3.
 // sin: 1/2 + 3 + 3 + 0.71 |v error| + |s error| < 2^29.8;
 // cos: 1/2 + 3 + 3 + |v error| + 0.71 |s error| < 2^30.3.
-inline void FineSinCosKernel(u128 r, TApprox<2>& sine, TApprox<2>& cosine) {
-    using wide::FromU128;
+// Both in one u128 each (FineSinCosKernel below gives them as TApprox<2>).
+inline void NodeSinCos(u128 r, u128& sine, u128& cosine) {
     using wide::MulHighOfThree;
     constexpr u64 G0 = RoundedRatio(68, 24), G1 = RoundedRatio(68, 720), G2 = RoundedRatio(68, 40320);
     constexpr u64 H0 = RoundedRatio(70, 120), H1 = RoundedRatio(70, 5040), H2 = RoundedRatio(70, 362880);
@@ -78,8 +79,60 @@ inline void FineSinCosKernel(u128 r, TApprox<2>& sine, TApprox<2>& cosine) {
     const u128 s = d - MulHighOfThree(x, Sixth) + fifth;
 
     const u128 sj = wide::AsU128(FineSinCos.Sin[j]), cj = wide::AsU128(FineSinCos.Cos[j]);
-    sine = {FromU128(sj - MulHighOfThree(sj, v) + MulHighOfThree(cj, s)), 0};
-    cosine = {FromU128(cj - MulHighOfThree(cj, v) - MulHighOfThree(sj, s)), 0};
+    sine = sj - MulHighOfThree(sj, v) + MulHighOfThree(cj, s);
+    cosine = cj - MulHighOfThree(cj, v) - MulHighOfThree(sj, s);
+}
+
+inline void FineSinCosKernel(u128 r, TApprox<2>& sine, TApprox<2>& cosine) {
+    u128 s, c;
+    NodeSinCos(r, s, c);
+    sine = {wide::FromU128(s), 0};
+    cosine = {wide::FromU128(c), 0};
+}
+
+// RoundToExtended of a node path result y 2^-128 (y > 2^120, as every sine
+// and cosine of |r| in [2^-7, pi66/4] is), with FineErrorUnits, on the u128
+// itself: the same steps for N = 2, Scale 0.
+[[gnu::always_inline]] inline bool RoundFine(u128 y, bool negative, TExtendedBits& out) {
+    const int lz = std::countl_zero(static_cast<u64>(y >> 64));
+    const u128 normalised = y << lz;
+    const auto rest = static_cast<u64>(normalised);  // the bits after the significand
+    constexpr u64 Half = u64{1} << 63;
+    const bool up = rest >= Half;
+    if ((up ? rest - Half : Half - rest) <= FineErrorUnits << lz) return false;
+    out = PackRounded(static_cast<u64>(normalised >> 64), up, TExtendedBits::Bias - 1 - lz, negative);
+    return true;
+}
+
+// The bound of CoarseSinCos, in units of 2^-64 (the budget there gives 9.4).
+inline constexpr u64 CoarseErrorUnits = 11;
+
+// sin |r| and cos |r| for |r| as NodeSinCos takes it, in single words: units
+// of 2^-64, each within CoarseErrorUnits of the true value. For callers that
+// need far less than a rounding decision does (the float rotation matrix).
+//
+// |r| = j/256 + d as there; in units of 2^-64 (one unit: 1), each truncated
+// product below its exact value by under 1:
+//   D = floor(d 2^64) < 2^56, under 1 off; u = D^2 >> 64 within 1.01 of d^2;
+//   d^3 = (u D) >> 64 within 1.01; d^5 = (d^3 u) >> 64 within 1.01;
+//   s = D - d^3/6 + d^5/120 within 1 + 1.2 + 1.01, d^7/7! (0.06) left out: 3.3;
+//   u^2 = (u u) >> 64 within 1.01, u^3 = (u^2 u) >> 64 within 1.01;
+//   v = u/2 - u^2/24 + u^3/720 within 1.01 + 1.05 + 1.01, u^4/8! < 2^-79
+//   left out: 3.1;
+//   S, C the table's top words, within 1; C s within 3.3 + 1, S v within
+//   3.1 + 1 (S, C < 1, s, v < 2^-7 keep their errors' products far below 1).
+// sin: 1 + 4.3 + 4.1 = 9.4;  cos: 1 + 4.1 + 4.3 = 9.4.
+inline void CoarseSinCos(u128 r, u64& sine, u64& cosine) {
+    const auto high = [](u64 a, u64 b) { return static_cast<u64>(MulWide(a, b) >> 64); };
+    constexpr u64 Sixth = ~u64{0} / 6, Part120 = ~u64{0} / 120, Part24 = ~u64{0} / 24, Part720 = ~u64{0} / 720;
+    const auto j = static_cast<unsigned>(r >> 120);  // 2..201
+    const auto d = static_cast<u64>((r & ((u128{1} << 120) - 1)) >> 64);
+    const u64 u = high(d, d), d3 = high(u, d), u2 = high(u, u);
+    const u64 s = d - high(d3, Sixth) + high(high(d3, u), Part120);
+    const u64 v = (u >> 1) - high(u2, Part24) + high(high(u2, u), Part720);
+    const u64 sj = FineSinCos.Sin[j].W[1], cj = FineSinCos.Cos[j].W[1];
+    sine = sj + high(cj, s) - high(sj, v);
+    cosine = cj - high(cj, v) - high(sj, s);
 }
 
 // sin |r| and cos |r| for 0 < |r| <= pi66/4, |r| = Magnitude 2^-Shift as

@@ -32,10 +32,23 @@ std::atomic<unsigned long long> widePasses{0};
 // x = k * pi66/2 + r with |r| <= pi66/4, r exact: k is the integer nearest
 // to x / (pi66/2).
 struct TReduced {
-    TWide<2> Magnitude;  // |r| = Magnitude * 2^-Shift, top bit set
-    int Shift = 0;
+    u128 Value = 0;  // |r| = Value * 2^-Scale, 0 < Value < 2^66
+    int Scale = 0;
     bool Negative = false;  // r < 0
     unsigned Quadrant = 0;  // k mod 4
+
+    // |r| >= 2^-7, the node path's range.
+    bool AtLeastNodeTwo() const { return Scale - 7 < 128 && Value >= u128{1} << (Scale - 7); }
+    // |r| 2^128 for |r| >= 2^-7, exact: Scale is 65 (k != 0) or, for a double
+    // of at least 2^-7 (a multiple of 2^-59), at most 59.
+    u128 Fixed128() const { return Value << (128 - Scale); }
+    // |r| as SinCosKernel takes it: Magnitude 2^-Shift, the top bit set.
+    void Normalised(TWide<2>& magnitude, int& shift) const {
+        const auto high = static_cast<u64>(Value >> 64);
+        const int lz = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<u64>(Value));
+        magnitude = wide::FromU128(Value << lz);
+        shift = Scale + lz - 128;
+    }
 };
 
 // floor(2^118 / Pi66Bits), for the quotients below.
@@ -59,9 +72,8 @@ TReduced Reduce(u64 m, int e) {
     TReduced r;
     // x < pi66/4 exactly when x 2^66 < Pi66Bits; then k = 0 and r = x.
     if (e + 66 < 0 || ShiftLeftWide(u128{m}, e + 66) < Pi66Bits) {
-        const int lz = std::countl_zero(m);
-        r.Magnitude.W[1] = m << lz;
-        r.Shift = lz - 64 - e;
+        r.Value = m;
+        r.Scale = -e;
         return r;
     }
     // x >= pi66/4 gives e >= -53, so x 2^65 < 2^118 is an integer.
@@ -73,11 +85,8 @@ TReduced Reduce(u64 m, int e) {
         rest = Pi66Bits - rest;
         r.Negative = true;
     }
-    TWide<2> fraction;  // |r| = rest 2^-65 < 2^-1
-    fraction.W[1] = static_cast<u64>(rest >> 1);
-    fraction.W[0] = static_cast<u64>(rest) << 63;
-    r.Shift = wide::CountLeadingZeros(fraction);
-    r.Magnitude = wide::ShiftLeft(fraction, r.Shift);
+    r.Value = rest;  // |r| = rest 2^-65 < 2^-1
+    r.Scale = 65;
     r.Quadrant = static_cast<unsigned>(k & 3);
     return r;
 }
@@ -87,6 +96,16 @@ struct TPick {
     bool Cosine;
     bool Negative;
 };
+
+// The sign rules of SinCos: which of sin |r| and cos |r| sin x and cos x are,
+// and their signs.
+void PickSinCos(bool negative, const TReduced& r, TPick& sinePick, TPick& cosinePick) {
+    // sin(k pi/2 + r) is sin r, cos r, -sin r, -cos r for k = 0, 1, 2, 3 (mod 4);
+    // cos(k pi/2 + r) is cos r, -sin r, -cos r, sin r; sin(-x) = -sin x.
+    const bool odd = r.Quadrant & 1;
+    sinePick = {odd, (negative != (r.Quadrant >= 2)) != (!odd && r.Negative)};
+    cosinePick = {!odd, (r.Quadrant == 1 || r.Quadrant == 2) != (odd && r.Negative)};
+}
 
 template <int N>
 bool RoundPicked(const TApprox<N>& sine, const TApprox<N>& cosine, TPick pick, bool force, TExtendedBits& out,
@@ -111,22 +130,35 @@ void SinCos(double x, TExtendedBits* sine, TExtendedBits* cosine) {
     const u64 fraction = bits & ((u64{1} << 52) - 1);
     const TReduced r = biased == 0 ? Reduce(fraction, -1074) : Reduce(fraction | u64{1} << 52, biased - 1075);
 
-    // sin(k pi/2 + r) is sin r, cos r, -sin r, -cos r for k = 0, 1, 2, 3 (mod 4);
-    // cos(k pi/2 + r) is cos r, -sin r, -cos r, sin r; sin(-x) = -sin x.
-    const bool odd = r.Quadrant & 1;
-    const TPick sinePick{odd, (negative != (r.Quadrant >= 2)) != (!odd && r.Negative)};
-    const TPick cosinePick{!odd, (r.Quadrant == 1 || r.Quadrant == 2) != (odd && r.Negative)};
+    TPick sinePick, cosinePick;
+    PickSinCos(negative, r, sinePick, cosinePick);
 
-    TApprox<2> s, c;
-    const u64 units = soft_trig::SinCosFirstPass(r.Magnitude, r.Shift, s, c);
     bool decided = true;
-    if (sine) decided = RoundPicked(s, c, sinePick, false, *sine, units);
-    if (cosine) decided = RoundPicked(s, c, cosinePick, false, *cosine, units) && decided;
-    if (decided) return;
+    const bool nodePath = r.AtLeastNodeTwo();
+    if (nodePath) [[likely]] {
+        // The node path on |r| 2^128 as the reduction gives it, rounded on the
+        // u128s: SinCosFirstPass and RoundToExtended for this range without
+        // the normalised form between.
+        u128 s, c;
+        soft_trig::NodeSinCos(r.Fixed128(), s, c);
+        if (sine) decided = soft_trig::RoundFine(sinePick.Cosine ? c : s, sinePick.Negative, *sine);
+        if (cosine) decided = soft_trig::RoundFine(cosinePick.Cosine ? c : s, cosinePick.Negative, *cosine) && decided;
+        if (decided) return;
+    }
+    TWide<2> magnitude;
+    int shift;
+    r.Normalised(magnitude, shift);
+    if (!nodePath) {
+        TApprox<2> s, c;
+        const u64 units = soft_trig::SinCosFirstPass(magnitude, shift, s, c);
+        if (sine) decided = RoundPicked(s, c, sinePick, false, *sine, units);
+        if (cosine) decided = RoundPicked(s, c, cosinePick, false, *cosine, units) && decided;
+        if (decided) return;
+    }
 
     widePasses.fetch_add(1, std::memory_order_relaxed);
     TApprox<WideWords> ws, wc;
-    soft_trig::SinCosKernel(r.Magnitude, r.Shift, ws, wc);
+    soft_trig::SinCosKernel(magnitude, shift, ws, wc);
     if (sine) RoundPicked(ws, wc, sinePick, true, *sine);
     if (cosine) RoundPicked(ws, wc, cosinePick, true, *cosine);
 }
@@ -201,6 +233,24 @@ bool SoftAtanOfQuotient(double y, double x, TExtendedBits& result) {
         ++e;
     }
     result = NormalAtan(q, e, (yBits ^ xBits) >> 63);
+    return true;
+}
+
+// CoarseSinCos within CoarseErrorUnits (11) units of 2^-64, its results
+// truncated to units of 2^-62 (below one more): within 2.75 + 1 units.
+bool SoftSinCosFixed(double x, TFixed62& sine, TFixed62& cosine) {
+    const u64 bits = BitCast<u64>(x);
+    const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+    static_assert(soft_trig::CoarseErrorUnits / 4.0 + 1 <= FixedSinCosErrorUnits);
+    if (biased >= 1023 + 53 || biased == 0) return false;  // also zeros and subnormals, whose |r| is below 2^-7
+    const TReduced r = Reduce((bits & ((u64{1} << 52) - 1)) | u64{1} << 52, biased - 1075);
+    if (!r.AtLeastNodeTwo()) return false;
+    TPick sinePick, cosinePick;
+    PickSinCos(bits >> 63, r, sinePick, cosinePick);
+    u64 s, c;
+    soft_trig::CoarseSinCos(r.Fixed128(), s, c);
+    sine = {(sinePick.Cosine ? c : s) >> 2, sinePick.Negative};
+    cosine = {(cosinePick.Cosine ? c : s) >> 2, cosinePick.Negative};
     return true;
 }
 

@@ -16,6 +16,8 @@
 // (unnormal, pseudo-infinity, pseudo-NaN) gives the default NaN, as FPATAN
 // does with the invalid-operation exception masked.
 
+#include <cstdint>
+
 #include "extended/extended_bits.h"
 
 namespace rotavix::internal {
@@ -23,6 +25,20 @@ namespace rotavix::internal {
 TExtendedBits SoftSin(double x);
 TExtendedBits SoftCos(double x);
 void SoftSinCos(double x, TExtendedBits& sine, TExtendedBits& cosine);
+
+// A value in fixed point: Magnitude units of 2^-62 and a sign.
+struct TFixed62 {
+    std::uint64_t Magnitude;
+    bool Negative;
+};
+
+// sin x and cos x, not rounded, for callers that need far less than the
+// extended results: each within FixedSinCosErrorUnits of the true value, so
+// within 4 units of SoftSin(x) and SoftCos(x). False (nothing set) where x is
+// not a finite double below 2^53 in magnitude, or its reduced argument |r|
+// lies below 2^-7; the callers then take SoftSinCos.
+inline constexpr double FixedSinCosErrorUnits = 3.75;
+bool SoftSinCosFixed(double x, TFixed62& sine, TFixed62& cosine);
 
 TExtendedBits SoftAtan(TExtendedBits t);
 

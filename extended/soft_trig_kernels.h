@@ -338,6 +338,16 @@ TApprox<N> MagnitudeAtan(u64 significand, int e) {
     return {wide::Sub(Tables<N>().Atan[128], wide::ShiftRight(atanOfReciprocal, 1)), 1};
 }
 
+// The extended value +-(significand + up) 2^(exponent - Bias - 63), a carry to
+// 2^64 moving it one binade up.
+constexpr TExtendedBits PackRounded(u64 significand, bool up, int exponent, bool negative) {
+    if (up && ++significand == 0) {
+        significand = u64{1} << 63;
+        ++exponent;
+    }
+    return {significand, static_cast<std::uint16_t>(exponent | (negative ? TExtendedBits::SignMask : 0))};
+}
+
 // The nearest 64-bit-significand value of y (y > 0), or false when y's error
 // bound (errorUnits units of its last word, below 2^54) reaches across a
 // rounding midpoint. With force the bound is ignored.
@@ -346,7 +356,7 @@ constexpr bool RoundToExtended(const TApprox<N>& y, bool negative, bool force, T
                                u64 errorUnits = ErrorUnits) {
     const int lz = wide::CountLeadingZeros(y.Value);  // at most 9 for every kernel result
     TWide<N> rest = wide::ShiftLeft(y.Value, lz);
-    u64 significand = rest.W[N - 1];
+    const u64 significand = rest.W[N - 1];
     rest.W[N - 1] = 0;  // the bits after the significand
     TWide<N> half{};
     half.W[N - 2] = u64{1} << 63;
@@ -355,13 +365,7 @@ constexpr bool RoundToExtended(const TApprox<N>& y, bool negative, bool force, T
     bool near = distance.W[0] <= errorUnits << lz;
     for (int i = 1; i < N - 1; ++i) near = near && distance.W[i] == 0;
     if (near && !force) return false;
-    int exponent = TExtendedBits::Bias - 1 + y.Scale - lz;
-    if (up && ++significand == 0) {
-        significand = u64{1} << 63;
-        ++exponent;
-    }
-    out.Significand = significand;
-    out.SignExponent = static_cast<std::uint16_t>(exponent | (negative ? TExtendedBits::SignMask : 0));
+    out = PackRounded(significand, up, TExtendedBits::Bias - 1 + y.Scale - lz, negative);
     return true;
 }
 

@@ -30,6 +30,12 @@ constexpr T SumOfProducts(const float (&a)[N], const float (&b)[N]) {
     return s;
 }
 
+// a widened from float times a double constant: the angles to radians.
+template <class T>
+constexpr T ScaledFloat(float a, double b) {
+    return T{a} * b;
+}
+
 // ((a0 +- a1) +- a2) ... : the radicands of the components.
 template <class T, TSubtract Subtract, std::size_t N>
 constexpr T SumOfFloats(const float (&a)[N]) {
@@ -43,6 +49,21 @@ constexpr T SumOfFloats(const float (&a)[N]) {
 template <class T>
 constexpr T SignedHalf(T root, float sign) {
     return root * sign * 0.5;
+}
+
+// The rotation matrix Z(A) Y(B) X(C) from the angles' sines and cosines,
+// row by row: store(i, entry) for i = 0..8, in that order.
+template <class T, class TStore>
+constexpr void RotationMatrix(T sa, T ca, T sb, T cb, T sc, T cc, TStore store) {
+    store(0, cb * ca);
+    store(1, sc * (sb * ca) - cc * sa);
+    store(2, cc * (sb * ca) + sc * sa);
+    store(3, cb * sa);
+    store(4, cc * ca + sc * (sb * sa));
+    store(5, cc * (sb * sa) - sc * ca);
+    store(6, -sb);
+    store(7, cb * sc);
+    store(8, cb * cc);
 }
 
 // The sign tests: a - b compared with 0, a NaN difference unordered.

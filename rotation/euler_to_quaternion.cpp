@@ -13,25 +13,15 @@ constexpr std::array<float TRotationState::*, 3> AngleFields = {&TRotationState:
 
 // Everything after the angles are stored: radians, matrix, signs, quaternion.
 void ComputeQuaternion(TRotationState& s) {
-    using ext = TExtended;
-    StoreFloat(s.RadA, ext{s.DegA} * DegToRad);
-    StoreFloat(s.RadB, ext{s.DegB} * DegToRad);
-    StoreFloat(s.RadC, ext{s.DegC} * DegToRad);
+    // RadA = DegA * DegToRad (written::ScaledFloat), ...
+    StoreScaledFloat(s.RadA, s.DegA, DegToRad);
+    StoreScaledFloat(s.RadB, s.DegB, DegToRad);
+    StoreScaledFloat(s.RadC, s.DegC, DegToRad);
 
-    // sin and cos are pure, so each is evaluated once per angle.
-    ext sa, ca, sb, cb, sc, cc;
-    sincos(s.RadA, sa, ca);
-    sincos(s.RadB, sb, cb);
-    sincos(s.RadC, sc, cc);
-    StoreFloat(s.M11, cb * ca);
-    StoreFloat(s.M12, sc * (sb * ca) - cc * sa);
-    StoreFloat(s.M13, cc * (sb * ca) + sc * sa);
-    StoreFloat(s.M21, cb * sa);
-    StoreFloat(s.M22, cc * ca + sc * (sb * sa));
-    StoreFloat(s.M23, cc * (sb * sa) - sc * ca);
-    StoreFloat(s.M31, -sb);
-    StoreFloat(s.M32, cb * sc);
-    StoreFloat(s.M33, cb * cc);
+    // sin and cos are pure, so each is evaluated once per angle; then M11 =
+    // cb ca, M12 = sc (sb ca) - cc sa, ... (written::RotationMatrix).
+    StoreRotationMatrix({&s.M11, &s.M12, &s.M13, &s.M21, &s.M22, &s.M23, &s.M31, &s.M32, &s.M33}, s.RadA, s.RadB,
+                        s.RadC, [](float angle, TExtended& sine, TExtended& cosine) { sincos(angle, sine, cosine); });
 
     s.SignW = 1.0f;
     StoreSignOf(s.SignX, SignOfDifference(s.M32, s.M23));  // M32 - M23 >= 0

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -44,8 +45,11 @@ TEST(SoftSinCosFirstPass, RoundsOnlyOutsideTheNodePathsBound) {
         SCOPED_TRACE(row.name);
         TExtendedBits result{};
         EXPECT_EQ(soft_trig::RoundToExtended(row.y, false, false, result, soft_trig::FineErrorUnits), row.decided);
+        TExtendedBits fine{};
+        EXPECT_EQ(soft_trig::RoundFine(wide::AsU128(row.y.Value), false, fine), row.decided);
         if (row.decided) {
             EXPECT_EQ(result, row.result);
+            EXPECT_EQ(fine, row.result);
         }
     }
 }
@@ -55,10 +59,10 @@ TEST(SoftSinCosFirstPass, RoundsOnlyOutsideTheNodePathsBound) {
 // round as the 4-word ones wherever they decide, at the ends of each
 // interval between nodes, at the ends of the path's range and on random
 // arguments between. The largest difference seen is reported.
-TEST(SoftSinCosFirstPass, NodePathWithinItsBound) {
-    using soft_trig::TApprox;
-    using wide::u64;
-    std::vector<u128> arguments;  // |r| 2^128, multiples of 2^56
+// |r| 2^128, multiples of 2^56, over the node path's range: the ends of each
+// interval between nodes, the ends of the range and random ones between.
+std::vector<u128> NodeArguments() {
+    std::vector<u128> arguments;
     constexpr u128 Step = u128{1} << 120, Least = u128{1} << 56;
     const u128 Pi66Quarter = (u128{0xC90FDAA22168C234} << 64) | 0xC000000000000000;  // pi66/4, exact
     for (u128 node = 2 * Step; node <= Pi66Quarter; node += Step) {  // 2^-7 is the node j = 2
@@ -71,8 +75,14 @@ TEST(SoftSinCosFirstPass, NodePathWithinItsBound) {
         const u128 r = ((u128{random()} << 64) | random()) % (Pi66Quarter - (u128{1} << 121)) + (u128{1} << 121);
         arguments.push_back(r & ~(Least - 1));
     }
+    return arguments;
+}
+
+TEST(SoftSinCosFirstPass, NodePathWithinItsBound) {
+    using soft_trig::TApprox;
+    using wide::u64;
     u128 largest = 0;
-    for (const u128 r : arguments) {
+    for (const u128 r : NodeArguments()) {
         const int shift = std::countl_zero(static_cast<u64>(r >> 64));
         const wide::TWide<2> magnitude = wide::FromU128(r << shift);
         TApprox<2> s2, c2;
@@ -89,8 +99,12 @@ TEST(SoftSinCosFirstPass, NodePathWithinItsBound) {
                 << "r 2^64 = " << static_cast<double>(static_cast<u64>(r >> 64)) << ", difference 2^-128 x "
                 << static_cast<double>(difference);
             largest = std::max(largest, difference);
-            TExtendedBits firstResult, widerResult;
-            if (!soft_trig::RoundToExtended(first, false, false, firstResult, soft_trig::FineErrorUnits)) continue;
+            // RoundFine on the u128 decides and rounds as RoundToExtended does.
+            TExtendedBits firstResult, widerResult, fineResult{};
+            const bool decided = soft_trig::RoundToExtended(first, false, false, firstResult, soft_trig::FineErrorUnits);
+            ASSERT_EQ(soft_trig::RoundFine(a, false, fineResult), decided);
+            if (!decided) continue;
+            ASSERT_EQ(fineResult, firstResult);
             ASSERT_TRUE(soft_trig::RoundToExtended(wider, false, false, widerResult));
             ASSERT_EQ(firstResult, widerResult);
         }
@@ -98,6 +112,34 @@ TEST(SoftSinCosFirstPass, NodePathWithinItsBound) {
     RecordProperty("largest_difference", std::to_string(static_cast<double>(largest)));
     std::printf("[ report   ] the node path's largest difference: %.4g x 2^-128 (bound %.4g)\n",
                 static_cast<double>(largest), static_cast<double>(soft_trig::FineErrorUnits));
+}
+
+// The single-word pass against the 4-word kernel: within its bound, in units
+// of 2^-64, on the node path's arguments. The largest difference seen is
+// reported.
+TEST(SoftSinCosFirstPass, CoarsePassWithinItsBound) {
+    using soft_trig::TApprox;
+    using wide::u64;
+    double largest = 0;
+    for (const u128 r : NodeArguments()) {
+        const int shift = std::countl_zero(static_cast<u64>(r >> 64));
+        TApprox<4> s4, c4;
+        soft_trig::SinCosKernel(wide::FromU128(r << shift), shift, s4, c4);
+        u64 s, c;
+        soft_trig::CoarseSinCos(r, s, c);
+        for (const auto& [coarse, wider] : {std::pair{s, s4}, std::pair{c, c4}}) {
+            // The 4-word value in units of 2^-64, its fraction kept as a double.
+            const double exact = static_cast<double>(wider.Value.W[2]) * 0x1p-64;
+            const std::int64_t whole = static_cast<std::int64_t>(coarse - wider.Value.W[3]);
+            const double difference = std::abs(static_cast<double>(whole) - exact);
+            ASSERT_LT(difference, static_cast<double>(soft_trig::CoarseErrorUnits))
+                << "r 2^64 = " << static_cast<double>(static_cast<u64>(r >> 64));
+            largest = std::max(largest, difference);
+        }
+    }
+    RecordProperty("largest_difference", std::to_string(largest));
+    std::printf("[ report   ] the coarse pass's largest difference: %.4g x 2^-64 (bound %.4g)\n", largest,
+                static_cast<double>(soft_trig::CoarseErrorUnits));
 }
 
 // The node path takes |r| from 2^-7 and whole multiples of 2^-72; below, or

@@ -464,5 +464,43 @@ TEST(SoftTrigAgainstX87, RandomArgumentsWithinOneUlp) {
 
 #endif
 
+// The fixed point sine and cosine within 4 units of 2^-62 of the rounded
+// ones, with their signs, on random arguments in every quadrant; and false
+// where the reduced argument is below 2^-7 or there is none.
+TEST(SoftSinCosFixed, WithinFourUnitsOfTheRoundedValues) {
+    const auto units = [](TExtendedBits x) {  // |x| < 1 in units of 2^-126
+        return (u128{x.Significand} << 64) >> (TExtendedBits::Bias + 1 - x.BiasedExponent());
+    };
+    std::mt19937_64 random(62);
+    std::uniform_real_distribution<double> angle(-1e4, 1e4);
+    double largest = 0;
+    int fixed = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double x = i % 2 ? angle(random) : angle(random) * 1e-4;
+        TFixed62 s, c;
+        if (!SoftSinCosFixed(x, s, c)) continue;
+        ++fixed;
+        TExtendedBits sine, cosine;
+        SoftSinCos(x, sine, cosine);
+        for (const auto& [f, e] : {std::pair{s, sine}, std::pair{c, cosine}}) {
+            ASSERT_EQ(f.Negative, e.Negative()) << x;
+            const u128 a = u128{f.Magnitude} << 64, b = units(e);
+            const double difference = static_cast<double>(a > b ? a - b : b - a) * 0x1p-64;
+            ASSERT_LT(difference, 4.0) << x;
+            largest = std::max(largest, difference);
+        }
+    }
+    EXPECT_GT(fixed, 190000);
+    std::printf("[ report   ] the fixed sine and cosine: largest difference %.4g x 2^-62\n", largest);
+    TFixed62 s, c;
+    for (const double x : {0.0, -0.0, 0x1p-8, -0x1.ffp-8, 1.5707963267948966, 3.141592653589793, 0x1p53,
+                           std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::denorm_min()})
+        EXPECT_FALSE(SoftSinCosFixed(x, s, c)) << x;
+    EXPECT_TRUE(SoftSinCosFixed(0x1p-7, s, c));
+    EXPECT_TRUE(SoftSinCosFixed(-0x1p-7, s, c));
+    EXPECT_TRUE(s.Negative);
+}
+
 }  // namespace
 }  // namespace rotavix::internal
