@@ -43,13 +43,21 @@ constexpr u64 Pi66Reciprocal = static_cast<u64>((~u128{0} >> 10) / Pi66Bits);
 
 // The quotient and remainder of a < 2^118 by Pi66Bits without a 128-bit
 // division: the estimate from the top 64 bits of a is low by at most 2.
+// The product q Pi66Bits is formed in words, the high one by a 64-bit
+// product, and the two corrections are written out: otherwise clang makes
+// a 128-bit product and a 128-bit division of them, library calls in
+// WebAssembly.
 u128 DivideByPi66(u128 a, u128& rest) {
     u128 q = MulWide(static_cast<u64>(a >> 54), Pi66Reciprocal) >> 64;
     const auto q64 = static_cast<u64>(q);  // below 2^53
-    rest = a - (MulWide(q64, static_cast<u64>(Pi66Bits)) + (u128{q64 * static_cast<u64>(Pi66Bits >> 64)} << 64));
-    while (rest >= Pi66Bits) {
-        rest -= Pi66Bits;
-        ++q;
+    const u128 low = MulWide(q64, static_cast<u64>(Pi66Bits));
+    const u64 high = static_cast<u64>(low >> 64) + q64 * static_cast<u64>(Pi66Bits >> 64);  // q Pi66Bits < 2^118
+    rest = a - (u128{high} << 64 | static_cast<u64>(low));
+    for (int correction = 0; correction < 2; ++correction) {
+        if (rest >= Pi66Bits) {
+            rest -= Pi66Bits;
+            ++q;
+        }
     }
     return q;
 }
@@ -192,7 +200,7 @@ bool SoftAtanOfQuotient(double y, double x, TExtendedBits& result) {
     const u64 dividend = yBits << 11 | IntegerBit, divisor = xBits << 11 | IntegerBit;
     const bool notBelow = dividend >= divisor;
     u64 remainder;
-    u64 q = DivideWide(u128{dividend} << (notBelow ? 63 : 64), divisor, remainder);  // in [2^63, 2^64)
+    u64 q = DivideWide(ShiftLeftWide(u128{dividend}, notBelow ? 63 : 64), divisor, remainder);  // in [2^63, 2^64)
     const u64 rest = divisor - remainder;
     q += static_cast<u64>((remainder > rest) | ((remainder == rest) & q));
     int e = yExponent - xExponent - !notBelow;
