@@ -53,7 +53,8 @@ struct TRounded {
     const u128 low = MulWide(reciprocal.Significand.Lo, normalized);
     const u128 high = MulWide(reciprocal.Significand.Hi, normalized) + (low >> 64);
     const int shift = static_cast<int>(high >> 127) ^ 1;
-    const u128 r = ShiftLeftWide(high, shift) | ((static_cast<std::uint64_t>(low) >> 63) & static_cast<unsigned>(shift));
+    const u128 r =
+        ShiftLeftWide(high, shift) | ((static_cast<std::uint64_t>(low) >> 63) & static_cast<unsigned>(shift));
     const int lowestBitExponent = 128 - shift + reciprocal.Exponent - leading - k;
     const auto keep = static_cast<std::uint64_t>(r >> 64), rest = static_cast<std::uint64_t>(r);
     const std::uint64_t half = std::uint64_t{1} << 63;
