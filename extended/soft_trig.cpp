@@ -42,22 +42,22 @@ struct TReduced {
 constexpr u64 Pi66Reciprocal = static_cast<u64>((~u128{0} >> 10) / Pi66Bits);
 
 // The quotient and remainder of a < 2^118 by Pi66Bits without a 128-bit
-// division: the estimate from the top 64 bits of a is low by at most 2.
-// The product q Pi66Bits is formed in words, the high one by a 64-bit
-// product, and the two corrections are written out: otherwise clang makes
-// a 128-bit product and a 128-bit division of them, library calls in
-// WebAssembly.
+// division. With A = floor(a / 2^54) and R = Pi66Reciprocal, a / Pi66Bits
+// exceeds A R / 2^64 by less than 2^54 / Pi66Bits + (2^118 / Pi66Bits - R),
+// which is below 1 (R falls 0.65 short): the estimate floor(A R / 2^64) is
+// low by at most 1. The product q Pi66Bits is formed in words, the high one
+// by a 64-bit product: clang would make a 128-bit product of it (and of a
+// correction loop a 128-bit division), library calls in WebAssembly.
+static_assert((u128{Pi66Reciprocal} + 1) * Pi66Bits >= (u128{1} << 118) + (u128{1} << 54));
 u128 DivideByPi66(u128 a, u128& rest) {
     u128 q = MulWide(static_cast<u64>(a >> 54), Pi66Reciprocal) >> 64;
     const auto q64 = static_cast<u64>(q);  // below 2^53
     const u128 low = MulWide(q64, static_cast<u64>(Pi66Bits));
     const u64 high = static_cast<u64>(low >> 64) + q64 * static_cast<u64>(Pi66Bits >> 64);  // q Pi66Bits < 2^118
     rest = a - (u128{high} << 64 | static_cast<u64>(low));
-    for (int correction = 0; correction < 2; ++correction) {
-        if (rest >= Pi66Bits) {
-            rest -= Pi66Bits;
-            ++q;
-        }
+    if (rest >= Pi66Bits) {
+        rest -= Pi66Bits;
+        ++q;
     }
     return q;
 }
