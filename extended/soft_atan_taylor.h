@@ -201,7 +201,9 @@ inline TApprox<2> TaylorAtan(u64 significand, int e) {
     const u64 high = DivideWide((u128{1} << 127) - 1, significand, rest);
     const auto low = static_cast<u64>(MulWide(rest, high) >> 63);
     const u128 reciprocal = ShiftRightWide((u128{high} << 64) | low, large ? e : 0);
-    const u128 direct = ShiftLeftWide(u128{significand}, large ? 0 : 65 + e);
+    // significand 2^(65+e) for e < 0 (unused otherwise), in two shifts, the
+    // variable one below 64: in WebAssembly no branch on e.
+    const u128 direct = ShiftLeftWide(u128{significand} << 57, large ? 0 : 8 + e);
     const u128 q = TaylorAtanKernel(large ? reciprocal : direct);
     return {wide::FromU128(large ? TaylorAtanTable().QuarterPi - q : q << 1), large ? 1 : 0};
 }
