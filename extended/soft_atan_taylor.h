@@ -200,8 +200,10 @@ inline TApprox<2> TaylorAtan(u64 significand, int e) {
     u64 rest;
     const u64 high = DivideWide((u128{1} << 127) - 1, significand, rest);
     const auto low = static_cast<u64>(MulWide(rest, high) >> 63);
-    const u128 reciprocal = ((u128{high} << 64) | low) >> (large ? e : 0);
-    const u128 direct = u128{significand} << (large ? 0 : 65 + e);
+    const u128 reciprocal = ShiftRightWide((u128{high} << 64) | low, large ? e : 0);
+    // significand 2^(65+e) for e < 0 (unused otherwise), in two shifts, the
+    // variable one below 64: in WebAssembly no branch on e.
+    const u128 direct = ShiftLeftWide(u128{significand} << 57, large ? 0 : 8 + e);
     const u128 q = TaylorAtanKernel(large ? reciprocal : direct);
     return {wide::FromU128(large ? TaylorAtanTable().QuarterPi - q : q << 1), large ? 1 : 0};
 }
@@ -211,7 +213,7 @@ inline TApprox<2> TaylorAtan(u64 significand, int e) {
 inline bool RoundTaylorAtan(const TApprox<2>& y, bool negative, TExtendedBits& out) {
     const u128 value = wide::AsU128(y.Value);
     const int lz = std::countl_zero(static_cast<u64>(value >> 64));
-    const u128 normal = value << lz;
+    const u128 normal = ShiftLeftWide(value, lz);
     u64 significand = static_cast<u64>(normal >> 64);
     const auto rest = static_cast<u64>(normal);  // the bits after the significand
     // |rest - 1/2| without a branch: which side of the midpoint is as good as random

@@ -140,7 +140,7 @@ inline void CoarseSinCos(u128 r, u64& sine, u64& cosine) {
 // their last word.
 inline u64 SinCosFirstPass(const TWide<2>& magnitude, int shift, TApprox<2>& sine, TApprox<2>& cosine) {
     if (shift < 7) {
-        const u128 r = wide::AsU128(magnitude) >> shift;
+        const u128 r = ShiftRightWide(wide::AsU128(magnitude), shift);
         if ((r & ((u128{1} << 56) - 1)) == 0) {
             FineSinCosKernel(r, sine, cosine);
             return FineErrorUnits;

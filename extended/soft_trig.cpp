@@ -55,12 +55,20 @@ struct TReduced {
 constexpr u64 Pi66Reciprocal = static_cast<u64>((~u128{0} >> 10) / Pi66Bits);
 
 // The quotient and remainder of a < 2^118 by Pi66Bits without a 128-bit
-// division: the estimate from the top 64 bits of a is low by at most 2.
+// division. With A = floor(a / 2^54) and R = Pi66Reciprocal, a / Pi66Bits
+// exceeds A R / 2^64 by less than 2^54 / Pi66Bits + (2^118 / Pi66Bits - R),
+// which is below 1 (R falls 0.65 short): the estimate floor(A R / 2^64) is
+// low by at most 1. The product q Pi66Bits is formed in words, the high one
+// by a 64-bit product: clang would make a 128-bit product of it (and of a
+// correction loop a 128-bit division), library calls in WebAssembly.
+static_assert((u128{Pi66Reciprocal} + 1) * Pi66Bits >= (u128{1} << 118) + (u128{1} << 54));
 u128 DivideByPi66(u128 a, u128& rest) {
     u128 q = MulWide(static_cast<u64>(a >> 54), Pi66Reciprocal) >> 64;
     const auto q64 = static_cast<u64>(q);  // below 2^53
-    rest = a - (MulWide(q64, static_cast<u64>(Pi66Bits)) + (u128{q64 * static_cast<u64>(Pi66Bits >> 64)} << 64));
-    while (rest >= Pi66Bits) {
+    const u128 low = MulWide(q64, static_cast<u64>(Pi66Bits));
+    const u64 high = static_cast<u64>(low >> 64) + q64 * static_cast<u64>(Pi66Bits >> 64);  // q Pi66Bits < 2^118
+    rest = a - (u128{high} << 64 | static_cast<u64>(low));
+    if (rest >= Pi66Bits) {
         rest -= Pi66Bits;
         ++q;
     }
@@ -224,7 +232,10 @@ bool SoftAtanOfQuotient(double y, double x, TExtendedBits& result) {
     const u64 dividend = yBits << 11 | IntegerBit, divisor = xBits << 11 | IntegerBit;
     const bool notBelow = dividend >= divisor;
     u64 remainder;
-    u64 q = DivideWide(u128{dividend} << (notBelow ? 63 : 64), divisor, remainder);  // in [2^63, 2^64)
+    // dividend 2^63 or 2^64 in words, not by a shift of variable count (in
+    // WebAssembly a branch on notBelow).
+    const u128 shifted = u128{notBelow ? dividend >> 1 : dividend} << 64 | (notBelow ? dividend << 63 : 0);
+    u64 q = DivideWide(shifted, divisor, remainder);  // in [2^63, 2^64)
     const u64 rest = divisor - remainder;
     q += static_cast<u64>((remainder > rest) | ((remainder == rest) & q));
     int e = yExponent - xExponent - !notBelow;

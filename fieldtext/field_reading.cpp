@@ -44,11 +44,14 @@ TFieldReading ScanFieldText(std::string_view s) {
     if (i < n && (s[i] == '+' || s[i] == '-')) {
         negative = s[i] == '-';
         ++i;
-        // Infinity and NaN only directly after a sign, in capitals; the rest is ignored.
+        // Infinity and NaN only directly after a sign, in capitals; the rest is
+        // ignored. Compared byte by byte: in WebAssembly compare is a call to memcmp.
         constexpr double Inf = std::numeric_limits<double>::infinity();
-        if (n - i >= 3 && s.compare(i, 3, "INF") == 0) return {negative ? -Inf : Inf, TFieldFault::None, i + 3};
-        if (n - i >= 3 && s.compare(i, 3, "NAN") == 0)
-            return {negative ? -__builtin_nan("") : __builtin_nan(""), TFieldFault::None, i + 3};
+        const auto word = [&](const char (&w)[4]) {
+            return n - i >= 3 && s[i] == w[0] && s[i + 1] == w[1] && s[i + 2] == w[2];
+        };
+        if (word("INF")) return {negative ? -Inf : Inf, TFieldFault::None, i + 3};
+        if (word("NAN")) return {negative ? -__builtin_nan("") : __builtin_nan(""), TFieldFault::None, i + 3};
     }
     const double zero = negative ? -0.0 : 0.0;
 

@@ -11,6 +11,7 @@
 #include "fieldtext/power_tables.h"
 #include "fieldtext/rounded_to_double.h"
 #include "fieldtext/u128.h"
+#include "target/wide_arith.h"  // MulWide, ShiftLeftWide
 
 namespace rotavix::internal {
 namespace {
@@ -29,9 +30,9 @@ struct TRounded {
 // 126, and the last shift is that bit inverted, without a branch on the data.
 [[gnu::always_inline]] inline TRounded Scaled(std::uint64_t mantissa, int power) {
     const int mantissaShift = std::countl_zero(mantissa), powerShift = std::countl_zero(Pow5[power]);
-    const u128 product = static_cast<u128>(mantissa << mantissaShift) * (Pow5[power] << powerShift);
+    const u128 product = MulWide(mantissa << mantissaShift, Pow5[power] << powerShift);
     const int shift = static_cast<int>(product >> 127) ^ 1;
-    const u128 r = product << shift;
+    const u128 r = ShiftLeftWide(product, shift);
     const auto keep = static_cast<std::uint64_t>(r >> 64), low = static_cast<std::uint64_t>(r);
     // Up above half, and at half to the even neighbour: one comparison.
     const std::uint64_t half = std::uint64_t{1} << 63;
@@ -49,10 +50,11 @@ struct TRounded {
     const std::uint64_t normalized = mantissa << leading;
     // The 192-bit product is (high, bottom word of low); its top bit is bit
     // 191 or 190, and shifting it by the one bit brings in low's bit 63.
-    const u128 low = static_cast<u128>(reciprocal.Significand.Lo) * normalized;
-    const u128 high = static_cast<u128>(reciprocal.Significand.Hi) * normalized + (low >> 64);
+    const u128 low = MulWide(reciprocal.Significand.Lo, normalized);
+    const u128 high = MulWide(reciprocal.Significand.Hi, normalized) + (low >> 64);
     const int shift = static_cast<int>(high >> 127) ^ 1;
-    const u128 r = high << shift | ((static_cast<std::uint64_t>(low) >> 63) & static_cast<unsigned>(shift));
+    const u128 r =
+        ShiftLeftWide(high, shift) | ((static_cast<std::uint64_t>(low) >> 63) & static_cast<unsigned>(shift));
     const int lowestBitExponent = 128 - shift + reciprocal.Exponent - leading - k;
     const auto keep = static_cast<std::uint64_t>(r >> 64), rest = static_cast<std::uint64_t>(r);
     const std::uint64_t half = std::uint64_t{1} << 63;

@@ -1,11 +1,13 @@
 #pragma once
 // 128-bit unsigned arithmetic for the decimal reader, in 64-bit words, and
-// the powers of five that fit one word.
+// the powers of five that fit one word. Products go through the target's
+// MulWide, which in WebAssembly is no library call.
 
 #include <bit>
 #include <cstdint>
 
 #include "extended/u128.h"
+#include "target/wide_arith.h"
 
 namespace rotavix::internal {
 
@@ -22,7 +24,7 @@ constexpr TU128 Add(TU128 a, std::uint64_t b) {
 }
 
 constexpr TU128 Multiply(std::uint64_t a, std::uint64_t b) {
-    const u128 p = static_cast<u128>(a) * b;
+    const u128 p = MulWide(a, b);
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 }
 
