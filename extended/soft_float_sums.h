@@ -129,7 +129,7 @@ template <written::TSubtract Subtract, std::size_t N>
     if (!SplitNormal(a, ma, ea, na) || static_cast<unsigned>(eb - 1) >= 0x7fe) return false;
     const u128 p = MulWide(static_cast<u64>(ma), (bBits & ((u64{1} << 52) - 1)) | u64{1} << 52);
     const int lz = std::countl_zero(static_cast<u64>(p >> 64));  // 51 or 52: p in [2^75, 2^77)
-    const u128 n = p << lz;
+    const u128 n = ShiftLeftWide(p, lz);
     u64 high = static_cast<u64>(n >> 64);
     const auto low = static_cast<u64>(n);
     // To 64 bits, nearest even; a carry to 2^64 leaves 2^63 one binade up.

@@ -95,7 +95,7 @@ inline void FineSinCosKernel(u128 r, TApprox<2>& sine, TApprox<2>& cosine) {
 // itself: the same steps for N = 2, Scale 0.
 [[gnu::always_inline]] inline bool RoundFine(u128 y, bool negative, TExtendedBits& out) {
     const int lz = std::countl_zero(static_cast<u64>(y >> 64));
-    const u128 normalised = y << lz;
+    const u128 normalised = ShiftLeftWide(y, lz);
     const auto rest = static_cast<u64>(normalised);  // the bits after the significand
     constexpr u64 Half = u64{1} << 63;
     const bool up = rest >= Half;

@@ -38,15 +38,15 @@ struct TReduced {
     unsigned Quadrant = 0;  // k mod 4
 
     // |r| >= 2^-7, the node path's range.
-    bool AtLeastNodeTwo() const { return Scale - 7 < 128 && Value >= u128{1} << (Scale - 7); }
+    bool AtLeastNodeTwo() const { return Scale - 7 < 128 && Value >= ShiftLeftWide(u128{1}, Scale - 7); }
     // |r| 2^128 for |r| >= 2^-7, exact: Scale is 65 (k != 0) or, for a double
     // of at least 2^-7 (a multiple of 2^-59), at most 59.
-    u128 Fixed128() const { return Value << (128 - Scale); }
+    u128 Fixed128() const { return ShiftLeftWide(Value, 128 - Scale); }
     // |r| as SinCosKernel takes it: Magnitude 2^-Shift, the top bit set.
     void Normalised(TWide<2>& magnitude, int& shift) const {
         const auto high = static_cast<u64>(Value >> 64);
         const int lz = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<u64>(Value));
-        magnitude = wide::FromU128(Value << lz);
+        magnitude = wide::FromU128(ShiftLeftWide(Value, lz));
         shift = Scale + lz - 128;
     }
 };
