@@ -1,10 +1,12 @@
 // read_box CAPTION: what a message box of another program shows, as the real
 // window's test reads it: waits up to 10 s for a visible box ("#32770") with
-// that caption and prints its caption, text, icon and buttons, one per line:
+// that caption and prints its caption, text, icon and buttons, and whether it
+// is the foreground window, one per line:
 //   caption: rotavix.exe
 //   text: sqrt: DOMAIN error
 //   icon: shown
 //   buttons: OK
+//   foreground: yes
 // Status 1 when no such box appears.
 
 #include <windows.h>
@@ -63,8 +65,9 @@ int wmain(int argc, wchar_t** argv) {
         if (box != nullptr && IsWindowVisible(box)) {
             TBox seen;
             EnumChildWindows(box, ReadChild, reinterpret_cast<LPARAM>(&seen));
-            std::printf("caption: %s\ntext: %s\nicon: %s\nbuttons: %s\n", Utf8(TextOf(box)).c_str(), seen.Text.c_str(),
-                        seen.Icon.c_str(), seen.Buttons.c_str());
+            std::printf("caption: %s\ntext: %s\nicon: %s\nbuttons: %s\nforeground: %s\n", Utf8(TextOf(box)).c_str(),
+                        seen.Text.c_str(), seen.Icon.c_str(), seen.Buttons.c_str(),
+                        GetForegroundWindow() == box ? "yes" : "no");
             return 0;
         }
         Sleep(100);

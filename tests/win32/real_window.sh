@@ -70,6 +70,22 @@ box_named() {
     return 1
 }
 
+# box_focus ID: until the box ID has the X input focus. Windows makes a box
+# the foreground window, which read_box checks; Wine without a window manager
+# then gives it the X focus, but with two cores or fewer it may set that
+# focus before the box is mapped, which X refuses, and leave it on the owner
+# it has just disabled. After 3 s the X focus is put on the box, where
+# Windows has its focus, so that the keys below reach it.
+box_focus() {
+    for _ in $(seq 30); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "note: Wine left the X focus off the box $1; it is put there" >&2
+    xdotool windowfocus "$1"
+    wait_focus "$1"
+}
+
 # box_closed ID: until the window ID is no longer shown, at most 10 s.
 box_closed() {
     for _ in $(seq 100); do
@@ -129,10 +145,10 @@ xdotool type --delay 20 '90'
 xdotool key --delay 20 Tab space
 box=$(window_named rotavix.exe) ||
     fail "no math-error box captioned rotavix.exe"
-wait_focus "$box"
-import -window "$box" "$outdir/rotavix-math-error-wine-${dpi}dpi.png"
-expect "math-error box" "$(printf 'caption: rotavix.exe\ntext: sqrt: DOMAIN error\nicon: shown\nbuttons: OK')" \
+expect "math-error box" "$(printf 'caption: rotavix.exe\ntext: sqrt: DOMAIN error\nicon: shown\nbuttons: OK\nforeground: yes')" \
     "$("$wine" "$read_box" rotavix.exe | tr -d '\r')"
+box_focus "$box"
+import -window "$box" "$outdir/rotavix-math-error-wine-${dpi}dpi.png"
 xdotool key --delay 20 Return
 wait_gone rotavix.exe
 wait_focus "$window"
@@ -144,9 +160,9 @@ expect_copied "EdtQ2 after the box" "    +NAN"
 xdotool key --delay 20 Tab Tab Tab space
 box=$(box_named Rotavix) ||
     fail "no exception box captioned Rotavix"
-wait_focus "$box"
-expect "exception box" "$(printf 'caption: Rotavix\ntext: Invalid floating point operation.\nicon: shown\nbuttons: OK')" \
+expect "exception box" "$(printf 'caption: Rotavix\ntext: Invalid floating point operation.\nicon: shown\nbuttons: OK\nforeground: yes')" \
     "$("$wine" "$read_box" Rotavix | tr -d '\r')"
+box_focus "$box"
 xdotool key --delay 20 space
 box_closed "$box"
 wait_focus "$window"
