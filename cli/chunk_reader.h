@@ -21,8 +21,9 @@ public:
     // grows beyond Limits.Bytes for a single long line, and may wait there.
     // Returns false at the end of the input, and once stopped: then the lines
     // read but not handed over are dropped. Throws std::system_error on a read
-    // error.
-    bool Next(TChunk& chunk, TFunctionRef<void()> onGrow);
+    // error. Never inlined, for the reason TLineConverter::ConvertLines gives:
+    // its scan for line ends runs in the optimizing tier's code.
+    [[gnu::noinline]] bool Next(TChunk& chunk, TFunctionRef<void()> onGrow);
 
 private:
     // Reads once and appends to text; false at the end of the input or when

@@ -53,8 +53,12 @@ public:
     // Converts every line of text, each ended by '\n' but perhaps the last, and
     // appends the output lines, each with its '\n': the same as ConvertLine
     // line by line, except that a CR before a line end is dropped, so that it
-    // is never part of the last field.
-    void ConvertLines(std::string_view text, std::string& out);
+    // is never part of the last field. Never inlined, so that it is entered
+    // once per chunk: a WebAssembly engine compiles a hot function with its
+    // optimizing tier for the calls after that but never replaces the code of
+    // a call still running, and inlined up into main (entered once) the loop
+    // would run in the baseline code to the end.
+    [[gnu::noinline]] void ConvertLines(std::string_view text, std::string& out);
 
     // Appends the names of the columns this converter writes, TAB-separated,
     // without the line end: "Q1\tQ2\tQ3\tQ4" or "A\tB\tC", then "\tM11" ... "\tM33".
