@@ -96,7 +96,7 @@ inline constexpr u64 MatrixErrorUnits = 16;
         Signed(FixedProduct<63>(fcb, fc)),
         Signed(FixedProduct<63>(fcb, fcc)),
     };
-    std::uint32_t bits[8];
+    std::uint32_t bits[8] = {};  // set where decided; zeroed so that -O3 sees no read of an unset word
     bool decided = true;
     for (int i = 0; i < 8; ++i) decided &= NearestFloat(entries[i], bits[i]);
     if (!decided) return false;
