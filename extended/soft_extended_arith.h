@@ -76,8 +76,7 @@ constexpr TExtendedBits Product(bool negative, TUnpacked a, TUnpacked b) {
 // half the divisor gives the round and sticky bits.
 constexpr TExtendedBits Quotient(bool negative, TUnpacked a, TUnpacked b) {
     const bool notBelow = a.Significand >= b.Significand;
-    // a * 2^63 or a * 2^64, from its two words (as Radicand).
-    const u128 dividend = u128{notBelow ? a.Significand >> 1 : a.Significand} << 64 | (notBelow ? a.Significand << 63 : 0);
+    const u128 dividend = TimesTwoTo63Or64(a.Significand, notBelow);
     u64 r;
     const u64 q = DivideWide(dividend, b.Significand, r);  // in [2^63, 2^64)
     // The remainder against the rest of the divisor, as flags rather than a

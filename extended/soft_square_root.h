@@ -40,10 +40,9 @@ constexpr std::uint64_t NewtonRoot(u128 n) {
     return static_cast<std::uint64_t>(x);
 }
 
-// n = m * 2^(63 + odd), from its two words: a variable shift of 128 bits
-// costs a test and two selections.
+// n = m * 2^(63 + odd).
 constexpr u128 Radicand(std::uint64_t m, bool odd) {
-    return u128{odd ? m : m >> 1} << 64 | (odd ? 0 : m << 63);
+    return TimesTwoTo63Or64(m, !odd);
 }
 
 // sqrt(n) ~ Root + Step * 2^-32, within 2^-18, for n = m * 2^(63 + odd),

@@ -232,9 +232,7 @@ bool SoftAtanOfQuotient(double y, double x, TExtendedBits& result) {
     const u64 dividend = yBits << 11 | IntegerBit, divisor = xBits << 11 | IntegerBit;
     const bool notBelow = dividend >= divisor;
     u64 remainder;
-    // dividend 2^63 or 2^64 in words, not by a shift of variable count (in
-    // WebAssembly a branch on notBelow).
-    const u128 shifted = u128{notBelow ? dividend >> 1 : dividend} << 64 | (notBelow ? dividend << 63 : 0);
+    const u128 shifted = TimesTwoTo63Or64(dividend, notBelow);
     u64 q = DivideWide(shifted, divisor, remainder);  // in [2^63, 2^64)
     const u64 rest = divisor - remainder;
     q += static_cast<u64>((remainder > rest) | ((remainder == rest) & q));

@@ -151,8 +151,9 @@ struct TSinCosTable {
 
 // sin(j/Step) and cos(j/Step), j < Nodes, by their Taylor series, one guard
 // word wide (each truncated term costs below one unit of the guard word),
-// then rounded: within half a unit of the last word and 2^-50 of one; the cosine is summed modulo 1 from 1 = 0 (mod 1), as every
-// cos(j/Step) with j >= 1 lies in (0, 1). Entry 0 is left zero.
+// then rounded: within half a unit of the last word and 2^-50 of one. The
+// cosine is summed modulo 1 from 1 = 0 (mod 1), as every cos(j/Step) with
+// j >= 1 lies in (0, 1). Entry 0 is left zero.
 template <int N, int Nodes = SinCosNodes, u64 Step = 128>
 constexpr TSinCosTable<N, Nodes> MakeSinCosTable() {
     TSinCosTable<N, Nodes> table;
